@@ -1,0 +1,24 @@
+// Molventarik: picks the host that can show the game here and runs the game on it.
+
+#include "console/Console.h"
+#include "game/Game.h"
+#include "host/Hosts.h"
+
+#include <cstdio>
+
+int main()
+{
+    // A window when there is a display, else the terminal, else plain streams.
+    std::unique_ptr<console::Host> host = host::makeWindowHost();
+    if (!host)
+        host = host::makeTerminalHost();
+    if (!host)
+        host = host::makeStreamHost();
+    if (!host) {
+        std::fputs("molventarik: there is nothing here to show the game on yet.\n", stderr);
+        return 0;
+    }
+    console::Console console(*host);
+    game::Game game(console);
+    return console.run([&] { game.play(); });
+}

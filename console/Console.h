@@ -1,0 +1,79 @@
+#pragma once
+
+#include "console/Drawing.h"
+#include "console/LineInput.h"
+#include "console/Runtime.h"
+#include "console/Voice.h"
+#include "console/Variables.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The console services that the game calls, on one host. Each operation checks its arguments
+// and stops the program with a run-time error when it cannot accept them.
+class Console {
+public:
+    explicit Console(Host& host)
+        : m_runtime(host)
+        , m_lineInput(m_runtime)
+        , m_voice(m_runtime, m_variables)
+        , m_drawing(m_runtime, m_variables)
+    {
+    }
+
+    // Runs the program and returns its exit status (see Runtime::run).
+    int run(const std::function<void()>& program) { return m_runtime.run(program); }
+
+    // The text screen.
+    void setScreenMode(std::int16_t mode)
+    {
+        const bool entering = screen().mode() != ScreenMode::Graphics;
+        screen().setScreenMode(mode);
+        if (entering)
+            m_runtime.host().enterGraphicsMode();
+    }
+    void clearScreen() { screen().clearScreen(); }
+    void setColor(std::int16_t colour) { screen().setColor(colour); }
+    void locate(std::int16_t row, std::int16_t column) { screen().locate(row, column); }
+    void printText(std::string_view text) { screen().printText(text); }
+    void printLine(std::string_view text) { screen().printLine(text); }
+    void printNumberLine(float value) { screen().printNumberLine(value); }
+    std::string charOf(std::int16_t code)
+    {
+        if (code < 0 || code > 255)
+            m_runtime.fail(ErrorKind::IllegalFunctionCall);
+        return std::string(1, static_cast<char>(code));
+    }
+
+    // The keyboard.
+    void waitForKey() { m_runtime.waitForKey(); }
+    float inputNumber(std::string_view prompt) { return m_lineInput.inputNumber(prompt); }
+
+    // Sound and drawing.
+    void tone(std::int16_t frequency, float duration) { m_voice.tone(frequency, duration); }
+    void play(std::string_view macro) { m_voice.play(macro); }
+    void draw(std::string_view macro) { m_drawing.draw(macro); }
+    std::string stringRef(const std::string& variable) { return m_variables.stringRef(variable); }
+
+    // Break and pause, and the end.
+    void checkBreak() { m_runtime.checkBreak(); }
+    [[noreturn]] void endProgram() { m_runtime.endProgram(0); }
+
+    Runtime& runtime() { return m_runtime; }
+    Screen& screen() { return m_runtime.screen(); }
+    const Screen& screen() const { return m_runtime.screen(); }
+    Variables& variables() { return m_variables; }
+
+private:
+    Runtime m_runtime;
+    Variables m_variables;
+    LineInput m_lineInput;
+    Voice m_voice;
+    Drawing m_drawing;
+};
+
+} // namespace console

@@ -1,0 +1,238 @@
+#include "console/Runtime.h"
+
+#include <cstdio>
+
+namespace console {
+
+namespace {
+
+// The break texts and the error report are the operating system's console output, shown in
+// the console's own colour rather than the game's.
+constexpr std::uint8_t consoleColour = 7;
+// The short pause before the break and the error report wait for their key, so that a key
+// still held down from before does not end the wait at once.
+constexpr Nanoseconds shortPause = 300'000'000;
+
+} // namespace
+
+Runtime::Runtime(Host& host)
+    : m_host(host)
+{
+}
+
+int Runtime::run(const std::function<void()>& program)
+{
+    int exitStatus = 0;
+    try {
+        try {
+            program();
+        } catch (const RuntimeError& error) {
+            reportError(error.kind);
+        }
+    } catch (const ProgramEnd& end) {
+        exitStatus = end.exitStatus;
+    }
+    if (m_stopSound)
+        m_stopSound();
+    m_host.restoreDisplay();
+    return exitStatus;
+}
+
+void Runtime::endProgram(int exitStatus)
+{
+    throw ProgramEnd { exitStatus };
+}
+
+void Runtime::fail(ErrorKind kind)
+{
+    throw RuntimeError { kind };
+}
+
+void Runtime::checkBreak()
+{
+    m_host.pollEvents(*this);
+    actOnRequests();
+}
+
+void Runtime::actOnRequests()
+{
+    endIfRequested();
+    if (m_breakRequested)
+        breakProgram();
+    if (m_pauseRequested)
+        pause();
+}
+
+void Runtime::endIfRequested()
+{
+    if (m_endRequested)
+        endProgram(*m_endRequested);
+}
+
+void Runtime::presentIfChanged()
+{
+    if (m_screen.version() == m_presentedVersion)
+        return;
+    m_presentedVersion = m_screen.version();
+    m_host.present(m_screen);
+}
+
+void Runtime::hostWait(std::optional<Nanoseconds> deadline)
+{
+    presentIfChanged();
+    m_host.waitForEvents(deadline, *this);
+}
+
+void Runtime::sleepUntil(Nanoseconds deadline)
+{
+    for (;;) {
+        checkBreak();
+        if (m_host.now() >= deadline)
+            return;
+        hostWait(deadline);
+    }
+}
+
+void Runtime::waitForKeyEvent()
+{
+    for (;;) {
+        checkBreak();
+        if (!m_typeAhead.empty())
+            return;
+        hostWait(std::nullopt);
+    }
+}
+
+// Armed before it looks: presses that the host already holds happened before the call and are
+// taken in first; any press after that ends the wait.
+void Runtime::waitForKey()
+{
+    m_host.pollEvents(*this);
+    const std::uint64_t armedAt = m_keyPresses;
+    while (m_keyPresses == armedAt) {
+        endIfRequested();
+        hostWait(std::nullopt);
+    }
+    endIfRequested();
+}
+
+void Runtime::keyPress(const KeyEvent& event)
+{
+    ++m_keyPresses;
+    switch (m_capture) {
+    case Capture::PauseEnd:
+        if (event.key != Key::Insert)
+            m_captured = true;
+        return;
+    case Capture::AnyKeyEvent:
+        m_captured = true;
+        return;
+    case Capture::None:
+        if (!m_typeAhead.push(event))
+            m_host.beep();
+        return;
+    }
+}
+
+void Runtime::modifierPress()
+{
+    ++m_keyPresses;
+}
+
+void Runtime::breakRequest()
+{
+    ++m_keyPresses;
+    m_breakRequested = true;
+    if (m_capture == Capture::PauseEnd)
+        m_captured = true;
+}
+
+void Runtime::pauseRequest()
+{
+    ++m_keyPresses;
+    if (m_capture == Capture::None)
+        m_pauseRequested = true;
+}
+
+void Runtime::endRequest(int exitStatus)
+{
+    if (!m_endRequested)
+        m_endRequested = exitStatus;
+}
+
+void Runtime::waitForCapturedKey(Capture capture)
+{
+    m_capture = capture;
+    m_captured = false;
+    while (!m_captured && !m_endRequested)
+        hostWait(std::nullopt);
+    m_capture = Capture::None;
+    endIfRequested();
+}
+
+// The program halts, showing nothing, until a key other than a modifier, a lock key or Insert;
+// sound already queued plays on.
+void Runtime::pause()
+{
+    m_pauseRequested = false;
+    waitForCapturedKey(Capture::PauseEnd);
+}
+
+void Runtime::breakProgram()
+{
+    m_breakRequested = false;
+    m_pauseRequested = false;
+    m_typeAhead.clear();
+    writeConsoleText("*Break*");
+    m_screen.endLine();
+    finalKeyWait();
+    endProgram(0);
+}
+
+// "Hit any key", unless nobody could see it or press one.
+void Runtime::finalKeyWait()
+{
+    if (m_host.inputRedirected() || m_host.outputRedirected())
+        return;
+    writeConsoleText("Hit any key to return to system");
+    const Nanoseconds until = m_host.now() + shortPause;
+    while (m_host.now() < until && !m_endRequested)
+        hostWait(until);
+    m_host.pollEvents(*this);
+    m_typeAhead.clear();
+    waitForCapturedKey(Capture::AnyKeyEvent);
+    m_screen.endLine();
+}
+
+void Runtime::reportError(ErrorKind kind)
+{
+    char address[16];
+    std::snprintf(address, sizeof address, "%04X:%04X", m_statementSite >> 16, m_statementSite & 0xFFFF);
+    m_screen.endLine();
+    std::string report(messageOf(kind));
+    report += " in line 1 of module MOLVEN   at address ";
+    report += address;
+    writeConsoleLine(report);
+    if (!m_host.inputRedirected() && !m_host.outputRedirected())
+        m_screen.endLine();
+    finalKeyWait();
+    // A failure is not reported as success: a script driving the game sees status 1.
+    endProgram(1);
+}
+
+void Runtime::writeConsoleLine(std::string_view text)
+{
+    writeConsoleText(text);
+    m_screen.endLine();
+}
+
+void Runtime::writeConsoleText(std::string_view text)
+{
+    const std::uint8_t gameColour = m_screen.foreground();
+    m_screen.setColor(consoleColour);
+    for (char byte : text)
+        m_screen.writeCharacter(static_cast<std::uint8_t>(byte));
+    m_screen.setColor(gameColour);
+}
+
+} // namespace console

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "console/Host.h"
+#include "console/RuntimeError.h"
+#include "console/Screen.h"
+#include "console/TypeAhead.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace console {
+
+// What every console service shares: the host, the screen, the type-ahead buffer, the break
+// and pause requests, and the waits. Every wait sleeps in the host until an event or a
+// deadline, presenting the screen first if it changed; none of them spins.
+class Runtime final : private HostEvents {
+public:
+    explicit Runtime(Host& host);
+
+    Host& host() { return m_host; }
+    Screen& screen() { return m_screen; }
+    const Screen& screen() const { return m_screen; }
+    TypeAhead& typeAhead() { return m_typeAhead; }
+
+    // Runs the program to its end and returns the exit status: 0 after endProgram, the break or
+    // a program that simply returns; 1 after a run-time error report. The display is given
+    // back whichever way it ends.
+    int run(const std::function<void()>& program);
+    [[noreturn]] void endProgram(int exitStatus = 0);
+    // Stops the program with a run-time error report.
+    [[noreturn]] void fail(ErrorKind kind);
+    // Where the statement being run stands in the program, shown in the error report.
+    void setStatementSite(std::uint32_t site) { m_statementSite = site; }
+
+    // The check point before every statement: picks up pending events and acts on a break or
+    // pause request. Returns at once when there is none.
+    void checkBreak();
+
+    // Waits.
+    Nanoseconds now() { return m_host.now(); }
+    // Until the deadline; a check point at every wake-up (the waits for sound).
+    void sleepUntil(Nanoseconds deadline);
+    // Until a key event is in the type-ahead buffer; a check point (the line editor's wait).
+    void waitForKeyEvent();
+    // Until the next key press after the call, of any key; the key stays in the buffer.
+    void waitForKey();
+
+    void beep() { m_host.beep(); }
+    // Called by the sound service so that ending the program silences it.
+    void setStopSound(std::function<void()> stop) { m_stopSound = std::move(stop); }
+
+private:
+    // HostEvents
+    void keyPress(const KeyEvent& event) override;
+    void modifierPress() override;
+    void breakRequest() override;
+    void pauseRequest() override;
+    void endRequest(int exitStatus) override;
+
+    // What becomes of the next key press while the console itself waits for one.
+    enum class Capture {
+        None,        // into the type-ahead buffer
+        PauseEnd,    // ends the pause and is discarded (Insert does not count)
+        AnyKeyEvent, // ends the final wait of the break or the error report, discarded
+    };
+
+    void presentIfChanged();
+    void hostWait(std::optional<Nanoseconds> deadline);
+    void endIfRequested();
+    void actOnRequests();
+    void pause();
+    [[noreturn]] void breakProgram();
+    void reportError(ErrorKind kind);
+    void writeConsoleLine(std::string_view text);
+    void writeConsoleText(std::string_view text);
+    void waitForCapturedKey(Capture capture);
+    void finalKeyWait();
+
+    Host& m_host;
+    Screen m_screen;
+    TypeAhead m_typeAhead;
+    std::uint64_t m_keyPresses = 0;
+    bool m_breakRequested = false;
+    bool m_pauseRequested = false;
+    std::optional<int> m_endRequested;
+    Capture m_capture = Capture::None;
+    bool m_captured = false;
+    std::uint64_t m_presentedVersion = ~std::uint64_t { 0 };
+    std::uint32_t m_statementSite = 0;
+    std::function<void()> m_stopSound;
+};
+
+} // namespace console

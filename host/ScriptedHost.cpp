@@ -1,0 +1,103 @@
+#include "host/ScriptedHost.h"
+
+#include <algorithm>
+
+namespace host {
+
+using console::Nanoseconds;
+
+void ScriptedHost::type(std::string_view cp437)
+{
+    std::vector<Event> batch;
+    for (char byte : cp437)
+        batch.push_back(characterEvent(static_cast<std::uint8_t>(byte)));
+    m_batches.push_back(std::move(batch));
+}
+
+void ScriptedHost::typeSlowly(std::string_view cp437)
+{
+    for (char byte : cp437)
+        m_batches.push_back({ characterEvent(static_cast<std::uint8_t>(byte)) });
+}
+
+void ScriptedHost::deliver(const Event& event, console::HostEvents& events)
+{
+    switch (event.kind) {
+    case Event::Kind::Key:
+        events.keyPress(event.key);
+        break;
+    case Event::Kind::Modifier:
+        events.modifierPress();
+        break;
+    case Event::Kind::Break:
+        events.breakRequest();
+        break;
+    case Event::Kind::Pause:
+        events.pauseRequest();
+        break;
+    case Event::Kind::End:
+        events.endRequest(event.exitStatus);
+        break;
+    }
+}
+
+std::optional<Nanoseconds> ScriptedHost::nextTimedEvent() const
+{
+    if (m_timed.empty())
+        return std::nullopt;
+    return std::min_element(m_timed.begin(), m_timed.end(), [](const TimedEvent& a, const TimedEvent& b) {
+        return a.time < b.time;
+    })->time;
+}
+
+bool ScriptedHost::deliverDueTimedEvents(console::HostEvents& events)
+{
+    std::stable_sort(m_timed.begin(), m_timed.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; });
+    auto due = std::find_if(m_timed.begin(), m_timed.end(), [this](const TimedEvent& timed) { return timed.time > m_now; });
+    const std::vector<TimedEvent> delivering(m_timed.begin(), due);
+    m_timed.erase(m_timed.begin(), due);
+    for (const TimedEvent& timed : delivering)
+        deliver(timed.event, events);
+    return !delivering.empty();
+}
+
+void ScriptedHost::pollEvents(console::HostEvents& events)
+{
+    deliverDueTimedEvents(events);
+}
+
+void ScriptedHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
+{
+    if (deliverDueTimedEvents(events))
+        return;
+    const std::optional<Nanoseconds> timed = nextTimedEvent();
+    if (deadline) {
+        m_now = std::max(m_now, timed ? std::min(*deadline, *timed) : *deadline);
+        deliverDueTimedEvents(events);
+        return;
+    }
+    waits.push_back(m_now);
+    if (!m_batches.empty()) {
+        const std::vector<Event> batch = std::move(m_batches.front());
+        m_batches.pop_front();
+        for (const Event& event : batch)
+            deliver(event, events);
+        return;
+    }
+    if (timed) {
+        m_now = std::max(m_now, *timed);
+        deliverDueTimedEvents(events);
+        return;
+    }
+    throw ScriptExhausted();
+}
+
+std::optional<std::uint8_t> ScriptedHost::readInputByte(console::HostEvents& events)
+{
+    deliverDueTimedEvents(events);
+    if (m_inputPosition >= m_input.size())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(m_input[m_inputPosition++]);
+}
+
+} // namespace host

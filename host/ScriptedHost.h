@@ -1,0 +1,134 @@
+#pragma once
+
+// The scripted test host: the game runs against a script of key presses on a virtual clock,
+// and everything it shows and sounds can be inspected.
+//
+// - Keys scripted with press/type are delivered in batches, one batch each time the console
+//   waits for a key (a wait without a deadline): a batch arrives as keys typed ahead together.
+// - Keys scripted with pressAt are delivered at the first poll or wait at or after that time.
+// - The clock moves only when the console sleeps: to the deadline, or to the next timed key.
+// - A wait for a key with nothing left in the script ends the run with ScriptExhausted.
+
+#include "console/Host.h"
+#include "console/Screen.h"
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted()
+        : std::runtime_error("the console waits for a key and the script has none left")
+    {
+    }
+};
+
+// Every sound the console handed to the audio output, with the run it belongs to.
+struct RecordedSound {
+    console::Sound sound;
+    console::Nanoseconds runOrigin = 0;
+};
+
+class RecordingAudioSink final : public console::AudioSink {
+public:
+    void beginRun(console::Nanoseconds origin) override { m_origin = origin; ++runs; }
+    void append(const console::Sound& sound) override { sounds.push_back({ sound, m_origin }); }
+    void stop() override { ++stops; }
+
+    std::vector<RecordedSound> sounds;
+    int runs = 0;
+    int stops = 0;
+
+private:
+    console::Nanoseconds m_origin = 0;
+};
+
+class ScriptedHost final : public console::Host {
+public:
+    struct Event {
+        enum class Kind { Key, Modifier, Break, Pause, End };
+        Kind kind = Kind::Key;
+        console::KeyEvent key;
+        int exitStatus = 0;
+    };
+
+    // The script.
+    void press(const console::KeyEvent& key) { m_batches.push_back({ keyEvent(key) }); }
+    void press(console::Key key, std::uint8_t modifiers = 0) { press(console::KeyEvent::ofKey(key, modifiers)); }
+    // One batch: each byte a character event ('\r' is Enter).
+    void type(std::string_view cp437);
+    // Each byte a batch of its own, as if typed slowly.
+    void typeSlowly(std::string_view cp437);
+    void pressModifier() { m_batches.push_back({ signal(Event::Kind::Modifier) }); }
+    void pressBreak() { m_batches.push_back({ signal(Event::Kind::Break) }); }
+    void pressPause() { m_batches.push_back({ signal(Event::Kind::Pause) }); }
+    void pressAt(console::Nanoseconds time, const Event& event) { m_timed.push_back({ time, event }); }
+    static Event signal(Event::Kind kind) { return { kind, {}, 0 }; }
+    static Event keyEvent(const console::KeyEvent& key) { return { Event::Kind::Key, key, 0 }; }
+    static Event characterEvent(std::uint8_t character) { return keyEvent(console::KeyEvent::ofCharacter(character)); }
+    bool scriptDone() const { return m_batches.empty() && m_timed.empty(); }
+
+    // Redirection.
+    void redirectInput(std::string bytes)
+    {
+        m_input = std::move(bytes);
+        m_inputRedirected = true;
+    }
+    void setOutputRedirected(bool redirected) { m_outputRedirected = redirected; }
+
+    // The clock.
+    void setTimeOfDay(console::TimeOfDay time) { m_timeOfDay = time; }
+    void advance(console::Nanoseconds by) { m_now += by; }
+
+    // What the console did.
+    RecordingAudioSink sink;
+    int beeps = 0;
+    int presents = 0;
+    bool inGraphicsMode = false;
+    bool displayRestored = false;
+    std::vector<console::Nanoseconds> waits; // the deadline-free waits, by time
+
+    // console::Host
+    void enterGraphicsMode() override { inGraphicsMode = true; }
+    void present(const console::Screen&) override { ++presents; }
+    void restoreDisplay() override
+    {
+        inGraphicsMode = false;
+        displayRestored = true;
+    }
+    console::Nanoseconds now() override { return m_now; }
+    console::TimeOfDay timeOfDay() override { return m_timeOfDay; }
+    void pollEvents(console::HostEvents& events) override;
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
+    bool inputRedirected() const override { return m_inputRedirected; }
+    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
+    bool outputRedirected() const override { return m_outputRedirected; }
+    void beep() override { ++beeps; }
+    console::AudioSink& audio() override { return sink; }
+
+private:
+    struct TimedEvent {
+        console::Nanoseconds time;
+        Event event;
+    };
+
+    static void deliver(const Event& event, console::HostEvents& events);
+    bool deliverDueTimedEvents(console::HostEvents& events);
+    std::optional<console::Nanoseconds> nextTimedEvent() const;
+
+    std::deque<std::vector<Event>> m_batches;
+    std::vector<TimedEvent> m_timed;
+    std::string m_input;
+    std::size_t m_inputPosition = 0;
+    bool m_inputRedirected = false;
+    bool m_outputRedirected = false;
+    console::TimeOfDay m_timeOfDay { 12, 0, 0, 0 };
+    console::Nanoseconds m_now = 0;
+};
+
+} // namespace host
