@@ -46,6 +46,13 @@ public:
     // Until the next key press after the call, of any key; the key stays in the buffer.
     void waitForKey();
 
+    // The next byte of redirected keyboard input, nothing at the end of the stream; keyboard
+    // events that come meanwhile are taken in.
+    std::optional<std::uint8_t> readInputByte() { return m_host.readInputByte(*this); }
+
+    // The break, acted on at once: Ctrl+C taken by the line editor.
+    [[noreturn]] void breakProgram();
+
     void beep() { m_host.beep(); }
     // Called by the sound service so that ending the program silences it.
     void setStopSound(std::function<void()> stop) { m_stopSound = std::move(stop); }
@@ -70,7 +77,6 @@ private:
     void endIfRequested();
     void actOnRequests();
     void pause();
-    [[noreturn]] void breakProgram();
     void reportError(ErrorKind kind);
     void writeConsoleLine(std::string_view text);
     void writeConsoleText(std::string_view text);

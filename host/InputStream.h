@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace host {
+
+// Standard input when it is a pipe, a socket or a regular file: the stream that inputNumber
+// reads instead of the keyboard. A terminal, or a character device such as /dev/null that a
+// desktop launcher hands a program, is no input stream.
+bool standardInputIsStream();
+
+class InputStream {
+public:
+    enum class Status { Byte, EndOfStream, TimedOut };
+    struct Result {
+        Status status;
+        std::uint8_t byte = 0;
+    };
+
+    // Reads one byte, waiting at most `timeoutMilliseconds` (-1: as long as it takes).
+    Result read(int timeoutMilliseconds);
+    // For hosts that wait on several descriptors at once.
+    int fileDescriptor() const { return 0; }
+
+private:
+    unsigned char m_buffer[4096];
+    int m_length = 0;
+    int m_position = 0;
+    bool m_ended = false;
+};
+
+} // namespace host

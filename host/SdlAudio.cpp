@@ -1,0 +1,8 @@
+#include "host/SdlAudio.h"
+
+namespace host {
+
+// Not written yet: the audio device.
+std::unique_ptr<console::AudioSink> openSdlAudio() { return nullptr; }
+
+} // namespace host

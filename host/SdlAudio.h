@@ -1,0 +1,13 @@
+#pragma once
+
+#include "console/AudioSink.h"
+
+#include <memory>
+
+namespace host {
+
+// The audio device through SDL2, for every interactive host (the terminal's too, without a
+// window). Nothing when there is no device or it fails to open: the game then runs silently.
+std::unique_ptr<console::AudioSink> openSdlAudio();
+
+} // namespace host
