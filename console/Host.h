@@ -9,6 +9,7 @@
 namespace console {
 
 class Screen;
+class ScreenListener;
 
 struct TimeOfDay {
     int hours = 0;
@@ -46,6 +47,8 @@ public:
     virtual void present(const Screen& screen) = 0;
     // Gives the display back in the mode the program started in. Safe to call more than once.
     virtual void restoreDisplay() = 0;
+    // For hosts that show the screen as text, told as lines end; most hosts need none.
+    virtual ScreenListener* screenListener() { return nullptr; }
 
     // Time: a monotonic clock for all waiting, and the local time of day.
     virtual Nanoseconds now() = 0;

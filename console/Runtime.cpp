@@ -18,6 +18,7 @@ constexpr Nanoseconds shortPause = 300'000'000;
 Runtime::Runtime(Host& host)
     : m_host(host)
 {
+    m_screen.setListener(host.screenListener());
 }
 
 int Runtime::run(const std::function<void()>& program)

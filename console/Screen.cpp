@@ -42,7 +42,7 @@ void Screen::clearAll()
     m_pen = {};
     ++m_version;
     if (m_listener)
-        m_listener->screenCleared();
+        m_listener->screenCleared(*this);
 }
 
 void Screen::setColor(std::int16_t colour)
@@ -105,7 +105,7 @@ void Screen::writeCharacter(std::uint8_t character)
 void Screen::endLine()
 {
     if (m_listener)
-        m_listener->lineEnding(m_cursor.row);
+        m_listener->lineEnding(*this, m_cursor.row);
     m_cursor.column = 1;
     if (m_cursor.row >= textWindowRows) {
         scrollTextWindow();

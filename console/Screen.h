@@ -40,14 +40,16 @@ struct Cell {
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
+class Screen;
+
 // Told about lines as they are ended, for hosts that show the screen as a stream of text.
 class ScreenListener {
 public:
     virtual ~ScreenListener() = default;
     // The cursor's row is about to be ended (before any scroll).
-    virtual void lineEnding(int row) = 0;
+    virtual void lineEnding(const Screen& screen, int row) = 0;
     // Every cell and pixel was cleared.
-    virtual void screenCleared() = 0;
+    virtual void screenCleared(const Screen& screen) = 0;
 };
 
 // The display: its mode, the 640 × 200 colour numbers, the text grid, the cursor, the
