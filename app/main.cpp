@@ -20,5 +20,5 @@ int main()
     }
     console::Console console(*host);
     game::Game game(console);
-    return console.run([&] { game.play(); });
+    return console.run([&] { game.run(); });
 }

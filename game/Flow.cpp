@@ -7,7 +7,7 @@ namespace game {
 // The game's flow: eighteen steps with three jump targets, Title, Instructions and Prompt.
 // Steps 16 and 17 are the only way back to the prompt; the program ends only through
 // endProgram.
-void Game::play()
+void Game::run()
 {
 Title:
     showTitleScreen(); // 1

@@ -17,7 +17,7 @@ public:
     }
 
     // Runs the game from its title screen until it ends.
-    void play();
+    void run();
 
     // The screens and sweeps that fill steps of the flow.
     void showTitleScreen();
