@@ -43,8 +43,7 @@ std::uint64_t Random::next()
 
 float Random::rnd()
 {
-    const auto k = static_cast<std::uint32_t>(next() >> 40); // the top 24 bits
-    return static_cast<float>(k) / 16777216.0f;
+    return unitOf(static_cast<std::uint32_t>(next() >> 40)); // the top 24 bits
 }
 
 } // namespace game

@@ -11,6 +11,8 @@ public:
     void randomize(double seed);
     // k / 16777216 for a uniformly drawn whole k from 0 to 16777215: never 1.
     float rnd();
+    // The value rnd gives for k: exact in single precision, so the largest k stays below 1.
+    static float unitOf(std::uint32_t k) { return static_cast<float>(k) / 16777216.0f; }
 
 private:
     std::uint64_t next();

@@ -77,6 +77,7 @@ void ScriptedHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
         return;
     }
     waits.push_back(m_now);
+    keyWaitScreens.push_back(m_presented);
     if (!m_batches.empty()) {
         const std::vector<Event> batch = std::move(m_batches.front());
         m_batches.pop_front();

@@ -92,10 +92,16 @@ public:
     bool inGraphicsMode = false;
     bool displayRestored = false;
     std::vector<console::Nanoseconds> waits; // the deadline-free waits, by time
+    // What the display showed at each of those waits: the screen as last presented.
+    std::vector<console::Screen> keyWaitScreens;
 
     // console::Host
     void enterGraphicsMode() override { inGraphicsMode = true; }
-    void present(const console::Screen&) override { ++presents; }
+    void present(const console::Screen& screen) override
+    {
+        ++presents;
+        m_presented = screen;
+    }
     void restoreDisplay() override
     {
         inGraphicsMode = false;
@@ -129,6 +135,7 @@ private:
     bool m_outputRedirected = false;
     console::TimeOfDay m_timeOfDay { 12, 0, 0, 0 };
     console::Nanoseconds m_now = 0;
+    console::Screen m_presented;
 };
 
 } // namespace host
