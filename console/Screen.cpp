@@ -55,6 +55,8 @@ void Screen::locate(std::int16_t row, std::int16_t column)
 {
     requireArgument(row >= 1 && row <= textRows && column >= 1 && column <= textColumns);
     m_cursor = { row, column };
+    if (m_listener)
+        m_listener->cursorLocated(*this);
 }
 
 void Screen::printText(std::string_view text)

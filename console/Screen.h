@@ -50,6 +50,8 @@ public:
     virtual void lineEnding(const Screen& screen, int row) = 0;
     // Every cell and pixel was cleared.
     virtual void screenCleared(const Screen& screen) = 0;
+    // The cursor was placed with locate: the page is laid out by position, not line by line.
+    virtual void cursorLocated(const Screen&) { }
 };
 
 // The display: its mode, the 640 × 200 colour numbers, the text grid, the cursor, the
