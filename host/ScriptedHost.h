@@ -67,6 +67,8 @@ public:
     void pressModifier() { m_batches.push_back({ signal(Event::Kind::Modifier) }); }
     void pressBreak() { m_batches.push_back({ signal(Event::Kind::Break) }); }
     void pressPause() { m_batches.push_back({ signal(Event::Kind::Pause) }); }
+    // The window closed, or a signal to stop.
+    void requestEnd(int exitStatus) { m_batches.push_back({ Event { Event::Kind::End, {}, exitStatus } }); }
     void pressAt(console::Nanoseconds time, const Event& event) { m_timed.push_back({ time, event }); }
     static Event signal(Event::Kind kind) { return { kind, {}, 0 }; }
     static Event keyEvent(const console::KeyEvent& key) { return { Event::Kind::Key, key, 0 }; }
