@@ -3,8 +3,8 @@
 # those that are missing. Usage: tools/setup.sh build|test
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libsdl2-dev console-data)
-test_packages=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps tmux)
+build_packages=(cmake make g++ pkg-config libsdl2-dev console-data dpkg-dev file)
+test_packages=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps tmux desktop-file-utils man-db groff-base)
 
 packages=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then
