@@ -80,8 +80,8 @@ def drawSmall(size, cellWidth, cellHeight, barRows, apexRow, baseRow, baseLeft):
 
 def main():
     drawSmall(16, 2, 4, (1, 3), apexRow=4, baseRow=11, baseLeft=4)
-    drawSmall(32, 4, 8, (1, 3, 5), apexRow=9, baseRow=22, baseLeft=7)
-    drawSmall(48, 6, 8, (1, 3, 5), apexRow=11, baseRow=37, baseLeft=10)
+    drawSmall(32, 4, 8, (1, 3, 5), apexRow=8, baseRow=23, baseLeft=9)
+    drawSmall(48, 6, 8, (1, 3, 5), apexRow=9, baseRow=38, baseLeft=12)
     for size in (64, 128, 256):
         subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size),
                         os.path.join(ICONS, "molventarik.svg"),
