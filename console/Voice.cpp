@@ -3,18 +3,94 @@
 #include "console/Runtime.h"
 #include "console/Variables.h"
 
+#include <cmath>
+
 namespace console {
+
+namespace {
+
+// Rounds to the nearest whole number, an exact half to the even neighbour, whatever rounding
+// mode the floating-point unit happens to be in.
+double roundHalfEven(double value)
+{
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction != 0.5)
+        return fraction < 0.5 ? below : below + 1;
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+// 0 is silence; the lowest pitch the voice can make is 37 Hz.
+bool acceptsFrequency(std::int16_t frequency)
+{
+    return frequency == 0 || frequency >= 37;
+}
+
+// Not a number counts as out of range.
+bool acceptsDuration(float duration)
+{
+    return duration >= 0 && roundHalfEven(duration) < 65'536;
+}
+
+// The duration in units of 1/22 of the given value; the product is exact in double precision.
+std::int64_t unitsOf(float duration)
+{
+    const double units = roundHalfEven(22.0 * static_cast<double>(duration));
+    return units < static_cast<double>(maxUnits) ? static_cast<std::int64_t>(units) : maxUnits;
+}
+
+} // namespace
 
 Voice::Voice(Runtime& runtime, const Variables& variables)
     : m_runtime(runtime)
     , m_variables(variables)
+    , m_sequence(runtime)
 {
     m_runtime.setStopSound([this] { stop(); });
 }
 
-// Not written yet: the sound sequence.
-void Voice::tone(std::int16_t, float) { }
-void Voice::play(std::string_view) { }
-void Voice::stop() { }
+void Voice::tone(std::int16_t frequency, float duration)
+{
+    if (!acceptsFrequency(frequency) || !acceptsDuration(duration))
+        m_runtime.fail(ErrorKind::IllegalFunctionCall);
+    if (duration == 0) {
+        stop();
+        return;
+    }
+    const std::int64_t units = unitsOf(duration);
+    if (units == 0)
+        return;
+    m_sequence.waitForRoom();
+    m_sequence.append(ticksOfUnits(units), frequency == 0 ? 0 : periodOf(frequency));
+}
+
+// Every note is queued once the sound before it is nearly over, like a tone; in foreground mode
+// play then waits until its own last note is nearly over too.
+void Voice::play(std::string_view macro)
+{
+    bool queued = false;
+    const MusicMacro music(m_variables, m_settings);
+    const auto error = music.run(macro, [&](const Note& note) {
+        playNote(note);
+        queued = true;
+    });
+    if (error)
+        m_runtime.fail(*error);
+    if (queued && m_settings.foreground)
+        m_sequence.waitForRoom();
+}
+
+void Voice::playNote(const Note& note)
+{
+    m_sequence.waitForRoom();
+    m_sequence.append(note.toneTicks, note.period);
+    if (note.silenceTicks > 0)
+        m_sequence.append(note.silenceTicks, 0);
+}
+
+void Voice::stop()
+{
+    m_sequence.stop();
+}
 
 } // namespace console

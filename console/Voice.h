@@ -1,5 +1,8 @@
 #pragma once
 
+#include "console/MusicMacro.h"
+#include "console/SoundSequence.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -18,8 +21,12 @@ public:
     void stop();
 
 private:
+    void playNote(const Note& note);
+
     Runtime& m_runtime;
     const Variables& m_variables;
+    MusicSettings m_settings;
+    SoundSequence m_sequence;
 };
 
 } // namespace console

@@ -1,0 +1,43 @@
+#include "console/SoundSequence.h"
+
+#include "console/Runtime.h"
+
+namespace console {
+
+SoundSequence::SoundSequence(Runtime& runtime)
+    : m_runtime(runtime)
+{
+}
+
+bool SoundSequence::sounding()
+{
+    return m_endTick > 0 && m_runtime.now() < endTime();
+}
+
+void SoundSequence::waitForRoom()
+{
+    if (sounding())
+        m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
+}
+
+// A run restarts the tick count from the moment the sequence leaves silence, so that the ticks
+// of a run are always counted from the time its first sound began.
+void SoundSequence::append(std::int32_t ticks, std::int32_t period)
+{
+    AudioSink& audio = m_runtime.host().audio();
+    if (!sounding()) {
+        m_origin = m_runtime.now();
+        m_endTick = 0;
+        audio.beginRun(m_origin);
+    }
+    audio.append({ m_endTick, ticks, period });
+    m_endTick += ticks;
+}
+
+void SoundSequence::stop()
+{
+    m_endTick = 0;
+    m_runtime.host().audio().stop();
+}
+
+} // namespace console

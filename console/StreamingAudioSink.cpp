@@ -1,0 +1,117 @@
+#include "console/StreamingAudioSink.h"
+
+#include <algorithm>
+
+namespace console {
+
+StreamingAudioSink::StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples)
+    : m_lead(leadSamples)
+    , m_wave(sampleRate)
+{
+}
+
+void StreamingAudioSink::push(const Command& command)
+{
+    if (!m_queue.push(command))
+        countUnderrun();
+}
+
+// The device's own clock places the run: the lead from the sample it is handing out now, and
+// never before the end of the run it may still be playing. The host time is not needed: the
+// sequence starts a run at the moment it calls this.
+void StreamingAudioSink::beginRun(Nanoseconds)
+{
+    m_queuedRunStart = std::max(m_devicePosition.load(std::memory_order_acquire) + m_lead, m_queuedEnd);
+    m_queuedEnd = m_queuedRunStart;
+    push({ Command::Kind::BeginRun, m_queuedRunStart, {} });
+}
+
+void StreamingAudioSink::append(const Sound& sound)
+{
+    m_queuedEnd = m_queuedRunStart + sampleOfTick(sound.startTick + sound.ticks, sampleRate());
+    push({ Command::Kind::Sound, 0, sound });
+}
+
+// Counted before the marker goes into the queue, so that the device drops everything up to the
+// marker and nothing that is queued after it.
+void StreamingAudioSink::stop()
+{
+    m_stopsRequested.fetch_add(1, std::memory_order_acq_rel);
+    m_queuedEnd = 0;
+    push({ Command::Kind::Stop, 0, {} });
+}
+
+std::int64_t StreamingAudioSink::sampleOf(std::int64_t tick) const
+{
+    return m_runStart + sampleOfTick(tick, sampleRate());
+}
+
+void StreamingAudioSink::dropIfStopped()
+{
+    const std::uint32_t requested = m_stopsRequested.load(std::memory_order_acquire);
+    if (requested == m_stopsSeen)
+        return;
+    m_playing = false;
+    m_wave.beginRun();
+    while (const auto command = m_queue.pop()) {
+        if (command->kind == Command::Kind::Stop && ++m_stopsSeen == requested)
+            break;
+    }
+    m_stopsSeen = requested;
+}
+
+// Takes commands until the next sound; false when none is queued yet.
+bool StreamingAudioSink::takeNextSound(std::int64_t position)
+{
+    while (const auto command = m_queue.pop()) {
+        switch (command->kind) {
+        case Command::Kind::BeginRun:
+            m_runStart = command->runStart;
+            m_wave.beginRun();
+            break;
+        case Command::Kind::Stop:
+            m_wave.beginRun();
+            break;
+        case Command::Kind::Sound:
+            m_sound = command->sound;
+            if (sampleOf(m_sound.startTick) < position)
+                countUnderrun();
+            if (sampleOf(m_sound.startTick + m_sound.ticks) <= position)
+                break;
+            m_playing = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void StreamingAudioSink::fill(std::span<std::int16_t> out)
+{
+    dropIfStopped();
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const std::int64_t position = m_position + static_cast<std::int64_t>(done);
+        if (!m_playing && !takeNextSound(position)) {
+            std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::int16_t { 0 });
+            break;
+        }
+        const std::int64_t first = std::max(position, sampleOf(m_sound.startTick));
+        const std::int64_t end = sampleOf(m_sound.startTick + m_sound.ticks);
+        const auto remaining = static_cast<std::int64_t>(out.size() - done);
+        if (position < first) {
+            const auto gap = static_cast<std::size_t>(std::min(first - position, remaining));
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), gap, std::int16_t { 0 });
+            done += gap;
+            continue;
+        }
+        const auto count = static_cast<std::size_t>(std::min(end - position, remaining));
+        m_wave.render(m_sound, out.subspan(done, count));
+        done += count;
+        if (position + static_cast<std::int64_t>(count) >= end)
+            m_playing = false;
+    }
+    m_position += static_cast<std::int64_t>(out.size());
+    m_devicePosition.store(m_position, std::memory_order_release);
+}
+
+} // namespace console

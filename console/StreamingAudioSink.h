@@ -1,0 +1,69 @@
+#pragma once
+
+#include "console/AudioSink.h"
+#include "console/SpscQueue.h"
+#include "console/SquareWave.h"
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+namespace console {
+
+// The sound sequence as an audio device pulls it: the game's thread appends to the timeline,
+// the device's thread takes samples from it. The device plays each run a fixed lead behind the
+// sequence's own clock, so that every sound is queued well before its first sample is due; each
+// boundary falls on the sample computed from its tick, so nothing drifts within a run.
+//
+// An underrun is a sound that reaches the device after its first sample was due (or that found
+// the queue full): its late part is skipped so that the rest stays on the timeline.
+class StreamingAudioSink : public AudioSink {
+public:
+    StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples);
+
+    // The game's side.
+    void beginRun(Nanoseconds origin) final;
+    void append(const Sound& sound) final;
+    void stop() final;
+
+    // The device's side: the next samples, silence where nothing sounds. Never blocks and never
+    // allocates.
+    void fill(std::span<std::int16_t> out);
+
+    std::int64_t underruns() const { return m_underruns.load(std::memory_order_relaxed); }
+    std::int64_t sampleRate() const { return m_wave.sampleRate(); }
+
+private:
+    struct Command {
+        enum class Kind : std::uint8_t { BeginRun, Sound, Stop };
+        Kind kind = Kind::Sound;
+        std::int64_t runStart = 0; // the device sample of the run's tick 0
+        Sound sound;
+    };
+
+    void push(const Command& command);
+    void dropIfStopped();
+    bool takeNextSound(std::int64_t position);
+    std::int64_t sampleOf(std::int64_t tick) const;
+    void countUnderrun() { m_underruns.fetch_add(1, std::memory_order_relaxed); }
+
+    const std::int64_t m_lead;
+    SpscQueue<Command, 256> m_queue;
+    std::atomic<std::int64_t> m_devicePosition { 0 };
+    std::atomic<std::uint32_t> m_stopsRequested { 0 };
+    std::atomic<std::int64_t> m_underruns { 0 };
+
+    // The game's thread only.
+    std::int64_t m_queuedRunStart = 0;
+    std::int64_t m_queuedEnd = 0;
+
+    // The device's thread only.
+    SquareWave m_wave;
+    std::int64_t m_position = 0;
+    std::int64_t m_runStart = 0;
+    Sound m_sound;
+    bool m_playing = false;
+    std::uint32_t m_stopsSeen = 0;
+};
+
+} // namespace console

@@ -1,0 +1,194 @@
+#include "TestConsole.h"
+
+#include "console/SoundSequence.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+using console::ErrorKind;
+using console::Sound;
+using console::timeOfTick;
+
+namespace {
+
+std::optional<ErrorKind> failureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const console::RuntimeError& error) {
+        return error.kind;
+    }
+    return std::nullopt;
+}
+
+struct ToneTest : ::testing::Test {
+    TestConsole test;
+    console::Console& console = test.console;
+    std::vector<host::RecordedSound>& recorded = test.host.sink.sounds;
+};
+
+TEST_F(ToneTest, FirstToneBeginsAtOnceAndToneReturnsWithoutWaitingForIt)
+{
+    test.host.advance(5'000'000);
+    console.tone(440, 0.44f);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].sound, (Sound { 0, 15, 2711 }));
+    EXPECT_EQ(recorded[0].runOrigin, 5'000'000);
+    EXPECT_EQ(test.host.now(), 5'000'000);
+    EXPECT_EQ(test.host.sink.runs, 1);
+}
+
+TEST_F(ToneTest, NextToneWaitsUntilTheOneBeforeHasOneTickLeftAndFollowsWithoutGap)
+{
+    console.tone(1000, 1.0f);
+    console.tone(440, 0.44f);
+    EXPECT_EQ(test.host.now(), timeOfTick(32));
+    console.tone(0, 1.0f);
+    EXPECT_EQ(test.host.now(), timeOfTick(33 + 15 - 1));
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[1].sound, (Sound { 33, 15, 2711 }));
+    EXPECT_EQ(recorded[2].sound, (Sound { 48, 33, 0 }));
+    EXPECT_EQ(test.host.sink.runs, 1);
+}
+
+TEST_F(ToneTest, ToneAfterSilenceStartsANewRunAtOnce)
+{
+    console.tone(440, 0.44f);
+    test.host.advance(timeOfTick(15));
+    console.tone(1000, 1.0f);
+    EXPECT_EQ(test.host.now(), timeOfTick(15));
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[1].sound, (Sound { 0, 33, 1193 }));
+    EXPECT_EQ(recorded[1].runOrigin, timeOfTick(15));
+    EXPECT_EQ(test.host.sink.runs, 2);
+}
+
+struct ToneCase {
+    std::int16_t frequency;
+    float duration;
+    std::int32_t ticks; // 0: nothing sounds
+    std::int32_t period;
+};
+
+void PrintTo(const ToneCase& c, std::ostream* os)
+{
+    *os << "tone(" << c.frequency << ", " << c.duration << ")";
+}
+
+struct ToneLengthTest : ToneTest, ::testing::WithParamInterface<ToneCase> { };
+
+TEST_P(ToneLengthTest, SoundsForItsTicksAtItsPeriod)
+{
+    const ToneCase& c = GetParam();
+    console.tone(c.frequency, c.duration);
+    if (c.ticks == 0) {
+        EXPECT_TRUE(recorded.empty());
+        return;
+    }
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].sound, (Sound { 0, c.ticks, c.period }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, ToneLengthTest,
+    ::testing::Values(
+        ToneCase { 440, 0.44f, 15, 2711 },
+        ToneCase { 475, 0.475f, 15, 2511 },
+        ToneCase { 480, 0.48f, 16, 2485 },
+        ToneCase { 745, 0.745f, 24, 1601 },
+        ToneCase { 750, 0.75f, 24, 1590 }, // 16.5 units round to 16
+        ToneCase { 755, 0.755f, 25, 1580 },
+        ToneCase { 1000, 1.0f, 33, 1193 },
+        ToneCase { 440, 0.25f, 9, 2711 }, // 5.5 units round to 6
+        ToneCase { 37, 1.0f, 33, 32248 },
+        ToneCase { 32767, 1.0f, 33, 36 },
+        ToneCase { 0, 1.0f, 33, 0 }, // silence of the same length
+        ToneCase { 440, 1.0f / 22, 1, 2711 },
+        ToneCase { 440, 0.02f, 0, 0 }, // under half a unit: nothing
+        ToneCase { 440, 100.0f, 3300, 2711 },
+        ToneCase { 440, 2978.0f, 65535, 2711 },
+        ToneCase { 440, 65534.5f, 65535, 2711 }));
+
+struct BadToneCase {
+    std::int16_t frequency;
+    float duration;
+};
+
+void PrintTo(const BadToneCase& c, std::ostream* os)
+{
+    *os << "tone(" << c.frequency << ", " << c.duration << ")";
+}
+
+struct BadToneTest : ToneTest, ::testing::WithParamInterface<BadToneCase> { };
+
+TEST_P(BadToneTest, IsAnIllegalFunctionCallAndSoundsNothing)
+{
+    console.tone(440, 1.0f);
+    const BadToneCase& c = GetParam();
+    EXPECT_EQ(failureOf([&] { console.tone(c.frequency, c.duration); }), ErrorKind::IllegalFunctionCall);
+    EXPECT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(test.host.sink.stops, 0);
+    EXPECT_EQ(test.host.now(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, BadToneTest,
+    ::testing::Values(
+        BadToneCase { 36, 1.0f },
+        BadToneCase { 1, 1.0f },
+        BadToneCase { -1, 1.0f },
+        BadToneCase { -32768, 1.0f },
+        BadToneCase { 36, 0.0f },
+        BadToneCase { 440, -0.5f },
+        BadToneCase { 440, 65535.5f }, // rounds to 65,536
+        BadToneCase { 440, 65536.0f },
+        BadToneCase { 440, 1e30f },
+        BadToneCase { 440, std::numeric_limits<float>::infinity() },
+        BadToneCase { 440, std::numeric_limits<float>::quiet_NaN() }));
+
+TEST_F(ToneTest, ZeroDurationStopsAllSoundAtOnceAndTheNextToneBeginsAtOnce)
+{
+    console.tone(440, 10.0f);
+    console.tone(1000, 10.0f);
+    const auto before = test.host.now();
+    console.tone(1000, 0.0f);
+    EXPECT_EQ(test.host.sink.stops, 1);
+    EXPECT_EQ(test.host.now(), before);
+    console.tone(440, 0.44f);
+    EXPECT_EQ(test.host.now(), before);
+    EXPECT_EQ(test.host.sink.runs, 2);
+    EXPECT_EQ(recorded.back().sound, (Sound { 0, 15, 2711 }));
+}
+
+TEST_F(ToneTest, PlayedNotesFollowAToneThatStillSounds)
+{
+    console.tone(440, 0.44f);
+    console.play("c");
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[1].sound, (Sound { 15, 262, 1139 }));
+    EXPECT_EQ(recorded[2].sound, (Sound { 277, 37, 0 }));
+    EXPECT_EQ(test.host.sink.runs, 1);
+    EXPECT_EQ(test.host.now(), timeOfTick(15 + 262 + 37 - 1));
+}
+
+TEST_F(ToneTest, EndingTheProgramStopsSoundAtOnce)
+{
+    EXPECT_EQ(test.run([&] { console.tone(440, 10.0f); }), 0);
+    EXPECT_EQ(test.host.sink.stops, 1);
+}
+
+TEST_F(ToneTest, TheBreakDuringTheWaitForATimeEndsTheProgramAndTheSound)
+{
+    test.host.setOutputRedirected(true);
+    test.host.pressAt(timeOfTick(100), host::ScriptedHost::signal(host::ScriptedHost::Event::Kind::Break));
+    const int status = test.run([&] {
+        for (int i = 0; i < 100; ++i)
+            console.tone(440, 1.0f);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(test.host.sink.stops, 1);
+    EXPECT_EQ(recorded.size(), 4u); // the fourth was queued at tick 98, the fifth would be at 131
+    EXPECT_EQ(test.host.now(), timeOfTick(100));
+}
+
+} // namespace
