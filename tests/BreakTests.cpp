@@ -1,0 +1,141 @@
+#include "GameTestSupport.h"
+
+namespace {
+
+using Event = host::ScriptedHost::Event;
+
+const std::string prompt = "Bitte raten Sie die Zahl: ";
+const std::string hitAnyKey = "Hit any key to return to system";
+constexpr console::Nanoseconds second = 1'000'000'000;
+
+// The title melody ends 8,372 ticks (about 14.4 s) after the program starts, and no time
+// passes while the game waits for keys on this host; so at 16 s a round won at once is in
+// its rising sweep, which lasts about 4.6 s.
+constexpr console::Nanoseconds duringTheSweep = 16 * second;
+constexpr console::Nanoseconds duringTheMelody = 5 * second;
+
+struct BreakTest : GameTest {
+    void SetUp() override { setClockForSecret(50); }
+    // The key that ends the break's final wait: it is not echoed.
+    void hitKey() { test.host.type("x"); }
+};
+
+TEST_F(BreakTest, BreakWhileTheLineEditorWaitsWritesAtTheEditCursor)
+{
+    dismissScreen();
+    dismissScreen();
+    test.host.type("12");
+    test.host.pressBreak();
+    hitKey();
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(1), prompt + "12*Break*");
+    EXPECT_EQ(row(2), hitAnyKey);
+    EXPECT_EQ(row(3), "");
+    EXPECT_TRUE(test.host.scriptDone());
+    EXPECT_TRUE(test.host.displayRestored);
+}
+
+TEST_F(BreakTest, BreakDuringAKeyWaitEndsTheWaitAndActsBeforeTheNextStatement)
+{
+    dismissScreen();     // title
+    test.host.pressBreak(); // on the instructions page
+    hitKey();
+    EXPECT_EQ(play(), 0);
+    // The round's clearScreen never ran: the instructions are still there.
+    EXPECT_EQ(row(21), "...dem neuesten Software-Shocker aus unserem Hause!");
+    EXPECT_EQ(row(22), "*Break*");
+    EXPECT_EQ(row(23), hitAnyKey);
+}
+
+TEST_F(BreakTest, BreakDuringTheMelodyIsActedOnWhileItIsWaitedFor)
+{
+    test.host.pressAt(duringTheMelody, Event { Event::Kind::Break, {}, 0 });
+    hitKey();
+    EXPECT_EQ(play(), 0);
+    EXPECT_NE(row(19).find("...der Software mit dem FISCH!"), std::string::npos);
+    EXPECT_EQ(row(20).rfind("*Break* ", 0), 0u); // over the side border, which stays in column 80
+    EXPECT_EQ(row(22).find("Bitte Taste"), std::string::npos);
+    EXPECT_LT(test.host.now(), 15 * second);
+}
+
+TEST_F(BreakTest, BreakDuringASweepIsActedOnWhileItIsWaitedFor)
+{
+    dismissScreen();
+    dismissScreen();
+    answer("50");
+    test.host.pressAt(duringTheSweep, Event { Event::Kind::Break, {}, 0 });
+    hitKey();
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(3).substr(0, 6), "GL\xc3\x9c" "CK");
+    EXPECT_EQ(row(5), "*Break*");
+    EXPECT_EQ(row(6), hitAnyKey);
+    EXPECT_LT(test.host.now(), duringTheSweep + second);
+}
+
+TEST_F(BreakTest, CtrlCTypedAheadBreaksOnlyWhenTheLineEditorReadsIt)
+{
+    dismissScreen();
+    test.host.type("4\x03" "5"); // on the instructions page
+    hitKey();
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(1), prompt + "4*Break*");
+    EXPECT_EQ(row(2), hitAnyKey);
+}
+
+TEST_F(BreakTest, PauseDuringASweepHaltsUntilAKeyThatIsThenDiscarded)
+{
+    dismissScreen();
+    dismissScreen();
+    answer("50");
+    test.host.pressAt(duringTheSweep, Event { Event::Kind::Pause, {}, 0 });
+    test.host.type("9"); // ends the pause
+    answer("2");
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(5), "Noch ein Spiel (1=ja; 2=nein)? 2");
+    EXPECT_TRUE(test.host.scriptDone());
+}
+
+TEST_F(BreakTest, ModifiersAndInsertDoNotEndAPause)
+{
+    dismissScreen();
+    dismissScreen();
+    answer("50");
+    test.host.pressAt(duringTheSweep, Event { Event::Kind::Pause, {}, 0 });
+    test.host.pressModifier();
+    test.host.press(console::Key::Insert);
+    test.host.type("9"); // this one ends it
+    answer("2");
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(5), "Noch ein Spiel (1=ja; 2=nein)? 2");
+}
+
+TEST_F(BreakTest, RedirectedInputBreaksWithoutAskingForAKey)
+{
+    dismissScreen();
+    dismissScreen();
+    test.host.redirectInput("12\x03");
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(1), prompt + "12*Break*");
+    EXPECT_EQ(row(2), "");
+    EXPECT_TRUE(test.host.scriptDone());
+}
+
+TEST_F(BreakTest, ClosingTheWindowEndsTheProgramAtOnce)
+{
+    dismissScreen();
+    test.host.requestEnd(0);
+    EXPECT_EQ(play(), 0);
+    EXPECT_TRUE(test.host.displayRestored);
+    EXPECT_EQ(host::goldenText(test.screen()).find("*Break*"), std::string::npos);
+}
+
+TEST_F(BreakTest, SignalEndsTheProgramWithItsStatus)
+{
+    dismissScreen();
+    dismissScreen();
+    test.host.requestEnd(143);
+    EXPECT_EQ(play(), 143);
+    EXPECT_TRUE(test.host.displayRestored);
+}
+
+} // namespace
