@@ -16,8 +16,9 @@ test: setup-test
 
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench
+	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio
 	./$(BUILD)/bench/molventarik_bench
+	./$(BUILD)/bench/measure-audio
 
 build: setup
 	cmake -S . -B $(BUILD)

@@ -16,7 +16,8 @@ bool SoundSequence::sounding()
 
 void SoundSequence::waitForRoom()
 {
-    if (sounding())
+    m_follows = sounding();
+    if (m_follows)
         m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
 }
 
@@ -25,18 +26,20 @@ void SoundSequence::waitForRoom()
 void SoundSequence::append(std::int32_t ticks, std::int32_t period)
 {
     AudioSink& audio = m_runtime.host().audio();
-    if (!sounding()) {
+    if (!m_follows) {
         m_origin = m_runtime.now();
         m_endTick = 0;
         audio.beginRun(m_origin);
     }
     audio.append({ m_endTick, ticks, period });
     m_endTick += ticks;
+    m_follows = true;
 }
 
 void SoundSequence::stop()
 {
     m_endTick = 0;
+    m_follows = false;
     m_runtime.host().audio().stop();
 }
 

@@ -39,7 +39,9 @@ public:
     // (at once when nothing sounds). A check point of the break key.
     void waitForRoom();
     // Appends a sound of `ticks` ticks (a square wave of `period` cycles, silence for 0) right
-    // after the last one, or, when nothing sounds, as the start of a new run beginning now.
+    // after the last one if the sequence was still sounding when waitForRoom was called, else
+    // as the start of a new run beginning now. So the sounds follow each other exactly however
+    // late the host wakes the wait up: the wait ends, for the sequence, at its deadline.
     void append(std::int32_t ticks, std::int32_t period);
     // Silence at once, dropping whatever was still to come.
     void stop();
@@ -53,6 +55,7 @@ private:
     Runtime& m_runtime;
     Nanoseconds m_origin = 0;
     std::int64_t m_endTick = 0;
+    bool m_follows = false;
 };
 
 } // namespace console

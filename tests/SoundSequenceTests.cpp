@@ -146,6 +146,49 @@ INSTANTIATE_TEST_SUITE_P(Tones, BadToneTest,
         BadToneCase { 440, std::numeric_limits<float>::infinity() },
         BadToneCase { 440, std::numeric_limits<float>::quiet_NaN() }));
 
+// A host whose every sleep wakes up late, as on a loaded machine.
+class LateWakingHost final : public console::Host {
+public:
+    explicit LateWakingHost(console::Nanoseconds lateness)
+        : m_lateness(lateness)
+    {
+    }
+    host::RecordingAudioSink sink;
+
+    void enterGraphicsMode() override { }
+    void present(const console::Screen&) override { }
+    void restoreDisplay() override { }
+    console::Nanoseconds now() override { return m_now; }
+    console::TimeOfDay timeOfDay() override { return {}; }
+    void pollEvents(console::HostEvents&) override { }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
+    {
+        m_now = *deadline + m_lateness;
+    }
+    bool inputRedirected() const override { return false; }
+    std::optional<std::uint8_t> readInputByte(console::HostEvents&) override { return std::nullopt; }
+    bool outputRedirected() const override { return false; }
+    void beep() override { }
+    console::AudioSink& audio() override { return sink; }
+
+private:
+    console::Nanoseconds m_lateness;
+    console::Nanoseconds m_now = 0;
+};
+
+TEST(ToneOnALateHost, TonesRequestedWhileOthersSoundFollowThemExactlyHoweverLateTheWaitEnds)
+{
+    LateWakingHost host(timeOfTick(5));
+    console::Console console(host);
+    console.tone(440, 1.0f);
+    console.tone(445, 1.0f);
+    console.tone(450, 1.0f);
+    ASSERT_EQ(host.sink.sounds.size(), 3u);
+    EXPECT_EQ(host.sink.runs, 1);
+    EXPECT_EQ(host.sink.sounds[1].sound.startTick, 33);
+    EXPECT_EQ(host.sink.sounds[2].sound.startTick, 66);
+}
+
 TEST_F(ToneTest, ZeroDurationStopsAllSoundAtOnceAndTheNextToneBeginsAtOnce)
 {
     console.tone(440, 10.0f);
