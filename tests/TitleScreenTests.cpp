@@ -156,7 +156,7 @@ TEST_F(TitleScreenTest, SecondShowingIsIdenticalToTheFirst)
 
 // These two need the melody to take its time: a key pressed during it has to come before the
 // wait for a key begins.
-TEST_F(TitleScreenTest, DISABLED_KeysDuringTheBorderAndTheMelodyDoNotEndTheWait)
+TEST_F(TitleScreenTest, KeysDuringTheBorderAndTheMelodyDoNotEndTheWait)
 {
     test.host.pressAt(0, host::ScriptedHost::characterEvent('4'));
     test.host.pressAt(5 * second, host::ScriptedHost::characterEvent('2'));
@@ -168,7 +168,7 @@ TEST_F(TitleScreenTest, DISABLED_KeysDuringTheBorderAndTheMelodyDoNotEndTheWait)
     EXPECT_EQ(test.console.runtime().typeAhead().size(), 2u);
 }
 
-TEST_F(TitleScreenTest, DISABLED_KeysDuringTheMelodyAreTheFirstGuess)
+TEST_F(TitleScreenTest, KeysDuringTheMelodyAreTheFirstGuess)
 {
     setClockForSecret(50);
     test.host.pressAt(0, host::ScriptedHost::characterEvent('4'));
