@@ -1,8 +1,285 @@
+#include "host/WindowHost.h"
+
 #include "host/Hosts.h"
+#include "host/InputPump.h"
+#include "host/InputStream.h"
+#include "host/SdlAudio.h"
+#include "host/SignalEvents.h"
+#include "host/WindowBell.h"
+#include "host/WindowPresenter.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
 
 namespace host {
 
-// Not written yet: the SDL2 window.
-std::unique_ptr<console::Host> makeWindowHost() { return nullptr; }
+namespace {
+
+constexpr const char* windowTitle = "Molventarik";
+constexpr int defaultWidth = 1280;
+constexpr int defaultHeight = 960;
+// Room left on the desktop for the window's title bar when the default size does not fit.
+constexpr int titleBarAllowance = 48;
+constexpr int minimumWidth = 320;
+constexpr int minimumHeight = 240;
+
+bool displayPresent()
+{
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// 1280 × 960, or the largest 4:3 that fits the desktop.
+SDL_Rect initialWindowSize()
+{
+    SDL_Rect size { 0, 0, defaultWidth, defaultHeight };
+    SDL_Rect usable {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return size;
+    const SDL_Rect fit = fourByThreeArea(usable.w, usable.h - titleBarAllowance);
+    if (fit.w < defaultWidth && fit.w >= minimumWidth) {
+        size.w = fit.w;
+        size.h = fit.h;
+    }
+    return size;
+}
+
+// Whole milliseconds, rounded up, so that a wait never wakes just before its deadline and
+// comes back for a zero-length one.
+int millisecondsUntil(console::Nanoseconds left)
+{
+    const console::Nanoseconds milliseconds = (left + 999'999) / 1'000'000;
+    return milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
+}
+
+} // namespace
+
+std::unique_ptr<console::Host> makeWindowHost() { return WindowHost::open(); }
+
+std::unique_ptr<WindowHost> WindowHost::open()
+{
+    if (!displayPresent())
+        return nullptr;
+    // Before SDL starts a thread, so that every thread leaves the signals to the watcher.
+    auto signals = std::make_unique<SignalEvents>();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's software renderer: a frame is drawn only when the screen changed, a few
+    // milliseconds at the default size, while an OpenGL context (Mesa's in particular) would
+    // add a hundred megabytes to the process for no visible gain.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    const Uint32 firstUserEvent = SDL_RegisterEvents(2);
+    if (firstUserEvent == static_cast<Uint32>(-1)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<WindowHost> host(new WindowHost(std::move(signals), firstUserEvent));
+    // The window is made now, hidden, so that a display that cannot show one is found out
+    // while the terminal can still take over.
+    if (!host->openWindow())
+        return nullptr;
+    host->m_signals->start(host->m_signalEvent);
+    return host;
+}
+
+WindowHost::WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent)
+    : m_signals(std::move(signals))
+    , m_signalEvent(firstUserEvent)
+    , m_inputEvent(firstUserEvent + 1)
+    , m_inputRedirected(standardInputIsStream())
+    , m_audio(openSdlAudio())
+{
+    if (!m_audio)
+        m_audio = std::make_unique<console::SilentAudioSink>();
+}
+
+WindowHost::~WindowHost()
+{
+    closeWindow();
+    m_input.reset();
+    m_audio.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowHost::openWindow()
+{
+    const SDL_Rect size = initialWindowSize();
+    m_window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window)
+        return false;
+    SDL_SetWindowMinimumSize(m_window, minimumWidth, minimumHeight);
+    m_presenter = WindowPresenter::create(m_window);
+    if (!m_presenter) {
+        closeWindow();
+        return false;
+    }
+    return true;
+}
+
+void WindowHost::closeWindow()
+{
+    m_presenter.reset();
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+}
+
+void WindowHost::enterGraphicsMode()
+{
+    if (!m_window && !openWindow())
+        return;
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
+    SDL_StartTextInput();
+}
+
+void WindowHost::present(const console::Screen& screen)
+{
+    if (m_presenter)
+        m_presenter->present(screen);
+}
+
+void WindowHost::restoreDisplay()
+{
+    if (!m_window)
+        return;
+    SDL_StopTextInput();
+    closeWindow();
+}
+
+console::Nanoseconds WindowHost::now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+console::TimeOfDay WindowHost::timeOfDay()
+{
+    const auto wallClock = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(wallClock);
+    const auto sinceSecond = wallClock - std::chrono::system_clock::from_time_t(seconds);
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count();
+    std::tm local {};
+    localtime_r(&seconds, &local);
+    return { local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(milliseconds / 10) };
+}
+
+void WindowHost::pollEvents(console::HostEvents& events)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle(event, events);
+}
+
+void WindowHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
+{
+    SDL_Event event;
+    int received = 0;
+    if (!deadline) {
+        received = SDL_WaitEvent(&event);
+    } else {
+        const console::Nanoseconds left = *deadline - now();
+        if (left <= 0) {
+            pollEvents(events);
+            return;
+        }
+        received = SDL_WaitEventTimeout(&event, millisecondsUntil(left));
+    }
+    if (!received)
+        return;
+    handle(event, events);
+    pollEvents(events);
+}
+
+std::optional<std::uint8_t> WindowHost::readInputByte(console::HostEvents& events)
+{
+    if (!m_inputRedirected)
+        return std::nullopt;
+    if (!m_input)
+        m_input = std::make_unique<InputPump>(m_inputEvent);
+    for (;;) {
+        pollEvents(events);
+        // Nobody is left to type the rest of the line; the console ends the program.
+        if (m_endRequested)
+            return std::nullopt;
+        const InputStream::Result result = m_input->take();
+        if (result.status == InputStream::Status::Byte)
+            return result.byte;
+        if (result.status == InputStream::Status::EndOfStream)
+            return std::nullopt;
+        waitForEvents(std::nullopt, events);
+    }
+}
+
+void WindowHost::beep() { ringBell(m_window); }
+
+void WindowHost::handle(const SDL_Event& event, console::HostEvents& events)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        requestEnd(0, events);
+        return;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window, events);
+        return;
+    case SDL_KEYDOWN:
+        if (m_keys.keyDown(event.key.keysym, event.key.repeat != 0, events) == SdlKeys::WindowCommand::ToggleFullscreen)
+            toggleFullscreen();
+        return;
+    case SDL_KEYUP:
+        m_keys.keyUp();
+        return;
+    case SDL_TEXTINPUT:
+        m_keys.textInput(event.text.text, events);
+        return;
+    case SDL_RENDER_TARGETS_RESET:
+        if (m_presenter)
+            m_presenter->redraw();
+        return;
+    case SDL_RENDER_DEVICE_RESET:
+        if (m_presenter)
+            m_presenter->recreateTextures();
+        return;
+    default:
+        if (event.type == m_signalEvent)
+            requestEnd(128 + event.user.code, events);
+        return;
+    }
+}
+
+void WindowHost::handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        requestEnd(0, events);
+        return;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (m_presenter)
+            m_presenter->redraw();
+        return;
+    default:
+        return;
+    }
+}
+
+void WindowHost::requestEnd(int exitStatus, console::HostEvents& events)
+{
+    m_endRequested = true;
+    events.endRequest(exitStatus);
+}
+
+void WindowHost::toggleFullscreen()
+{
+    if (!m_window)
+        return;
+    const bool fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 } // namespace host

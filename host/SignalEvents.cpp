@@ -1,0 +1,44 @@
+#include "host/SignalEvents.h"
+
+#include <pthread.h>
+
+namespace host {
+
+SignalEvents::SignalEvents()
+{
+    sigemptyset(&m_signals);
+    sigaddset(&m_signals, SIGINT);
+    sigaddset(&m_signals, SIGTERM);
+    sigaddset(&m_signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &m_signals, &m_previousMask);
+}
+
+SignalEvents::~SignalEvents()
+{
+    if (m_watcher.joinable()) {
+        m_stopping = true;
+        pthread_kill(m_watcher.native_handle(), SIGHUP);
+        m_watcher.join();
+    }
+    pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+}
+
+void SignalEvents::start(Uint32 eventType)
+{
+    m_watcher = std::thread([this, eventType] { watch(eventType); });
+}
+
+void SignalEvents::watch(Uint32 eventType)
+{
+    for (;;) {
+        int signalNumber = 0;
+        if (sigwait(&m_signals, &signalNumber) != 0 || m_stopping)
+            return;
+        SDL_Event event {};
+        event.type = eventType;
+        event.user.code = signalNumber;
+        SDL_PushEvent(&event);
+    }
+}
+
+} // namespace host

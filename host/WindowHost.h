@@ -1,0 +1,77 @@
+#pragma once
+
+// The window host: the game's 640 × 200 screen in an SDL2 window, for a player at a desktop.
+//
+// Supports:
+// - no window in the text mode; the window "Molventarik" from the switch into the graphics mode
+//   until the display is given back;
+// - the screen at 4:3 (a pixel 2.4 times as tall as wide), by default 1280 × 960 or the
+//   largest that fits the desktop, letterboxed when resized, crisp at any size, high DPI;
+// - desktop fullscreen on Alt+Enter and F11;
+// - the keyboard through SDL's text input and key-down events (host/SdlKeys.h);
+// - drawing only when the console presents a changed screen, or the window was exposed or
+//   resized; waiting blocks in SDL's event queue, so a game waiting for a key uses no processor;
+// - keyboard input redirected from a pipe or file, read on a thread while the window lives on;
+// - the audio device of host/SdlAudio.h, or silence without one; the beep is the X11 bell;
+// - closing the window ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it with
+//   128 plus the signal's number.
+// Not supported: the mouse, the clipboard, more than one window.
+
+#include "console/Host.h"
+#include "host/SdlKeys.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace host {
+
+class InputPump;
+class SignalEvents;
+class WindowPresenter;
+
+class WindowHost final : public console::Host {
+public:
+    // Nothing when there is no display or SDL's video cannot start there.
+    static std::unique_ptr<WindowHost> open();
+    ~WindowHost() override;
+
+    void enterGraphicsMode() override;
+    void present(const console::Screen& screen) override;
+    void restoreDisplay() override;
+
+    console::Nanoseconds now() override;
+    console::TimeOfDay timeOfDay() override;
+
+    void pollEvents(console::HostEvents& events) override;
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
+
+    bool inputRedirected() const override { return m_inputRedirected; }
+    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
+    bool outputRedirected() const override { return false; }
+
+    void beep() override;
+    console::AudioSink& audio() override { return *m_audio; }
+
+private:
+    WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent);
+    bool openWindow();
+    void closeWindow();
+    void handle(const SDL_Event& event, console::HostEvents& events);
+    void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
+    void requestEnd(int exitStatus, console::HostEvents& events);
+    void toggleFullscreen();
+
+    std::unique_ptr<SignalEvents> m_signals;
+    Uint32 m_signalEvent;
+    Uint32 m_inputEvent;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<WindowPresenter> m_presenter;
+    SdlKeys m_keys;
+    bool m_inputRedirected = false;
+    std::unique_ptr<InputPump> m_input;
+    bool m_endRequested = false;
+    std::unique_ptr<console::AudioSink> m_audio;
+};
+
+} // namespace host

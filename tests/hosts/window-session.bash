@@ -1,0 +1,116 @@
+# Sourced by the window test and the window measurement: a private X server, the game in a
+# window on it, and the window's screen read back as text cells.
+#   $1 of the caller: the game binary. Needs Xvfb, xdotool, xwd and python3.
+
+session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+game_binary=$(readlink -f "$1")
+font_source=$(dirname "$game_binary")/generated/FontData.cpp
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+game_pid=
+window=
+
+window_tools_present() {
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/dev/null &&
+        command -v python3 >/dev/null
+}
+
+end_session() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap end_session EXIT
+
+# A display number that no other X server (or another test running in parallel) holds.
+start_xvfb() {
+    local number
+    for number in $(seq 70 199); do
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+        Xvfb ":$number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$number"
+        for _ in $(seq 100); do
+            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    done
+    echo "could not start Xvfb" >&2
+    return 1
+}
+
+# A window manager, as a player's desktop has: fullscreen and closing go through it.
+start_window_manager() {
+    command -v openbox >/dev/null || return 1
+    HOME=$work openbox --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        [ -e "$work/wm-ready" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Starts the game with standard input from /dev/null (a keyboard, not a stream).
+start_game() {
+    "$@" "$game_binary" </dev/null >"$work/game.out" 2>&1 &
+    game_pid=$!
+}
+
+wait_for_window() {
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name '^Molventarik$' 2>/dev/null | head -1)
+        if [ -n "$window" ]; then
+            xdotool windowfocus --sync "$window" 2>/dev/null
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "no window appeared" >&2
+    return 1
+}
+
+# Reads the window into $work/cells: 25 text rows, "--", 25 colour rows.
+read_screen() {
+    xwd -id "$window" -silent >"$work/shot.xwd" &&
+        python3 "$session_dir/screen_cells.py" "$font_source" "$work/shot.xwd" >"$work/cells"
+}
+text_row() { sed -n "${1}p" "$work/cells"; }
+colour_row() { sed -n "$((${1} + 26))p" "$work/cells"; }
+
+# Waits until some row of the screen matches the pattern (grep -E).
+wait_for_screen() {
+    local pattern=$1 attempts=${2:-100}
+    for _ in $(seq "$attempts"); do
+        read_screen && head -25 "$work/cells" | grep -qE "$pattern" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+game_running() {
+    local state
+    state=$(awk '{print $3}' "/proc/$game_pid/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Waits for the game to end; its exit status, or 124 when it is still running.
+wait_for_exit() {
+    for _ in $(seq "${1:-100}"); do
+        if ! game_running; then
+            local status=0
+            wait "$game_pid" || status=$?
+            game_pid=
+            return "$status"
+        fi
+        sleep 0.05
+    done
+    return 124
+}

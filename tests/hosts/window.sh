@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The window host from the outside: the game in a real window on a private X server, typed at
+# with real X key events, its screen read back cell by cell through the game's own font.
+# Usage: window.sh GAME_BINARY. Exit 77 when the X tools are missing.
+set -u
+# Cells are counted in characters, and the screen holds ≡, ü and █.
+export LC_ALL=C.UTF-8
+
+source "$(dirname "$0")/window-session.bash" "$1"
+
+if ! window_tools_present; then
+    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
+    exit 77
+fi
+if [ ! -f "$font_source" ]; then
+    echo "no font source next to the binary: $font_source"
+    exit 1
+fi
+
+failures=0
+check() {
+    local description=$1
+    shift
+    if "$@"; then
+        echo "ok: $description"
+    else
+        echo "FAILED: $description"
+        failures=$((failures + 1))
+    fi
+}
+not_there_yet() { echo "not checked, the game does not do it yet: $1"; }
+show_screen() {
+    echo "--- the screen:"
+    cat "$work/cells"
+    cp "$work/shot.xwd" "${TMPDIR:-/tmp}/window-test-failed.xwd" && echo "(screenshot kept as ${TMPDIR:-/tmp}/window-test-failed.xwd)"
+}
+
+# Whether the cells of a row from a column on show a text, or colours (one hex digit a cell).
+cells_are() { local row; row=$(text_row "$1"); [ "${row:$2-1:${#3}}" = "$3" ]; }
+colours_are() { local row; row=$(colour_row "$1"); [ "${row:$2-1:${#3}}" = "$3" ]; }
+window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
+
+start_xvfb || exit 1
+window_manager=yes
+start_window_manager || window_manager=
+start_game
+check "a window titled Molventarik opens" wait_for_window || { cat "$work/game.out"; exit 1; }
+
+prompt="Bitte raten Sie die Zahl: "
+cursor_mark="█"
+
+# The title screen, if the game has it: its text and colours once the tune is over, then
+# Shift alone ends its wait for a key.
+wait_for_screen 'MOLVENTARIK|SPIELANLEITUNG' 100
+if text_row 3 | grep -q MOLVENTARIK; then
+    check "the title screen invites a key after its tune" wait_for_screen 'Bitte Taste dr' 250
+    check "title: the frame of ≡ in brown on rows 1 and 23" \
+        eval 'cells_are 1 1 "$(repeat ≡ 80)" && colours_are 1 1 "$(repeat 6 80)" &&
+              cells_are 23 1 "$(repeat ≡ 80)" && colours_are 23 1 "$(repeat 6 80)"'
+    check "title: MOLVENTARIK in magenta, underlined with ≈ in brown" \
+        eval 'cells_are 3 36 MOLVENTARIK && colours_are 3 36 "$(repeat 5 11)" &&
+              cells_are 4 33 "$(repeat ≈ 17)" && colours_are 4 33 "$(repeat 6 17)"'
+    check "title: the German lines in their colours" \
+        eval 'cells_are 8 28 "Ein Spiel für Intelektuelle!" && colours_are 8 28 aaa &&
+              cells_are 19 43 "...der Software mit dem FISCH!" && colours_are 19 43 eee &&
+              cells_are 22 2 "Bitte Taste drücken!" && colours_are 22 2 99999'
+    xdotool key shift
+    check "Shift alone ends the title's wait" wait_for_screen 'SPIELANLEITUNG' 50
+else
+    not_there_yet "the title screen"
+fi
+
+wait_for_screen 'SPIELANLEITUNG' 1
+check "instructions: the heading in light blue" \
+    eval 'cells_are 1 1 "$(printf "%-80s" "                                 SPIELANLEITUNG:")" &&
+          colours_are 1 34 "$(repeat 9 15)"'
+check "instructions: the boxed line in red and the German letters" \
+    eval 'cells_are 8 9 "-Ihr kleiner Freund, der Computer, hilft Ihnen dabei!!!-" &&
+          colours_are 8 9 4444 &&
+          cells_are 14 1 "Das Omlix-Team wünscht Ihnen viel Spaß und viele vergnügliche Stunden"'
+
+xdotool key shift
+check "Shift alone ends the instructions' wait: the guess prompt in light green" \
+    wait_for_screen "^$prompt" 50
+check "the prompt is light green" colours_are 1 1 aaaaa
+
+if wait_for_screen 'Input past end of file' 3; then
+    not_there_yet "the line editor (the prompt ends with Input past end of file)"
+else
+    check "nothing typed ahead by the Shift presses: the line is empty" \
+        cells_are 1 1 "$prompt$cursor_mark"
+
+    xdotool type 'ü'
+    check "a German character typed at the prompt is echoed" wait_for_screen "^${prompt}ü$cursor_mark" 30
+
+    if [ -n "$window_manager" ]; then
+        xdotool key alt+Return
+        sleep 0.5
+        check "Alt+Enter switches to fullscreen" eval '[ "$(window_size)" = 1600x1200 ]'
+        read_screen
+        check "Alt+Enter does not reach the game: the line is still being edited" \
+            eval 'cells_are 1 1 "${prompt}ü$cursor_mark" && cells_are 2 1 "$(printf "%80s" "")"'
+        xdotool key alt+Return
+        sleep 0.5
+        check "Alt+Enter again gives the window back its size" eval '[ "$(window_size)" = 1280x960 ]'
+    else
+        not_there_yet "Alt+Enter (no window manager here to make the window fullscreen)"
+    fi
+
+    xdotool key BackSpace
+    xdotool type '0'
+    xdotool key Return
+    check "the guess 0 is answered with Leider zu klein!" wait_for_screen '^Leider zu klein!' 30
+    check "the answer stands below the guess, and the prompt comes again" \
+        eval 'cells_are 1 1 "${prompt}0" && cells_are 2 1 "Leider zu klein!" &&
+              cells_are 3 1 "$prompt"'
+fi
+[ "$failures" -eq 0 ] || show_screen
+
+python3 "$session_dir/close_window.py" "$window"
+wait_for_exit 100
+status=$?
+check "closing the window ends the game with status 0 (got $status)" [ "$status" -eq 0 ]
+
+start_game
+wait_for_window
+kill -TERM "$game_pid"
+wait_for_exit 100
+status=$?
+check "SIGTERM ends the game with status 143 (got $status)" [ "$status" -eq 143 ]
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- the game's output:"
+    cat "$work/game.out"
+    exit 1
+fi
+echo "all window checks passed"
