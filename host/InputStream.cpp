@@ -21,11 +21,11 @@ InputStream::Result InputStream::read(int timeoutMilliseconds)
         return { Status::Byte, m_buffer[m_position++] };
     if (m_ended)
         return { Status::EndOfStream };
-    pollfd descriptor { STDIN_FILENO, POLLIN, 0 };
+    pollfd descriptor { m_fileDescriptor, POLLIN, 0 };
     const int ready = poll(&descriptor, 1, timeoutMilliseconds);
     if (ready == 0 || (ready < 0 && errno == EINTR))
         return { Status::TimedOut };
-    const ssize_t length = ::read(STDIN_FILENO, m_buffer, sizeof m_buffer);
+    const ssize_t length = ::read(m_fileDescriptor, m_buffer, sizeof m_buffer);
     if (length < 0 && (errno == EINTR || errno == EAGAIN))
         return { Status::TimedOut };
     if (length <= 0) {

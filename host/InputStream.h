@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unistd.h>
 
 namespace host {
 
@@ -18,16 +19,26 @@ public:
         std::uint8_t byte = 0;
     };
 
+    // A descriptor of -1 is a stream that has already ended.
+    explicit InputStream(int fileDescriptor = STDIN_FILENO)
+        : m_fileDescriptor(fileDescriptor)
+        , m_ended(fileDescriptor < 0)
+    {
+    }
+
     // Reads one byte, waiting at most `timeoutMilliseconds` (-1: as long as it takes).
     Result read(int timeoutMilliseconds);
-    // For hosts that wait on several descriptors at once.
-    int fileDescriptor() const { return 0; }
+    // For hosts that wait on several descriptors at once. A read returns without waiting when
+    // bytes were read ahead or the stream has ended.
+    int fileDescriptor() const { return m_fileDescriptor; }
+    bool readyWithoutWaiting() const { return m_position < m_length || m_ended; }
 
 private:
+    int m_fileDescriptor;
     unsigned char m_buffer[4096];
     int m_length = 0;
     int m_position = 0;
-    bool m_ended = false;
+    bool m_ended;
 };
 
 } // namespace host

@@ -1,8 +1,264 @@
+#include "host/TerminalHost.h"
+
 #include "host/Hosts.h"
+#include "host/SdlAudio.h"
+#include "host/SystemClock.h"
+#include "host/TerminalRestore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace host {
 
-// Not written yet: the terminal.
-std::unique_ptr<console::Host> makeTerminalHost() { return nullptr; }
+using console::Nanoseconds;
+
+namespace {
+
+// How long the terminal may stay silent after an Esc before the Esc counts as the key itself
+// rather than the start of a sequence. Sequences arrive in one piece, even over a network.
+constexpr Nanoseconds escapeTimeout = 50'000'000;
+
+timespec timespecOf(Nanoseconds duration)
+{
+    duration = std::max<Nanoseconds>(duration, 0);
+    return { static_cast<time_t>(duration / 1'000'000'000), static_cast<long>(duration % 1'000'000'000) };
+}
+
+} // namespace
+
+TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio)
+    : m_terminal(terminal)
+    , m_output(output)
+    , m_screen(depth)
+    , m_audio(std::move(audio))
+    , m_input(STDIN_FILENO)
+    , m_inputRedirected(standardInputIsStream())
+{
+}
+
+TerminalHost::~TerminalHost()
+{
+    releaseTerminal();
+    m_signals.uninstall();
+    ::close(m_terminal);
+}
+
+bool TerminalHost::start()
+{
+    return m_signals.install() && takeOverTerminal(m_terminal, m_output);
+}
+
+void TerminalHost::enterGraphicsMode()
+{
+    enterFullScreen();
+    m_graphics = true;
+    takeSize();
+    write(m_screen.redraw());
+}
+
+void TerminalHost::present(const console::Screen& screen)
+{
+    if (m_graphics)
+        write(m_screen.frame(screen));
+}
+
+void TerminalHost::restoreDisplay()
+{
+    m_graphics = false;
+    releaseTerminal();
+}
+
+Nanoseconds TerminalHost::now()
+{
+    return monotonicNow();
+}
+
+console::TimeOfDay TerminalHost::timeOfDay()
+{
+    return localTimeOfDay();
+}
+
+void TerminalHost::pollEvents(console::HostEvents& events)
+{
+    waitOnce(now(), events);
+}
+
+void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
+{
+    while (!waitOnce(deadline, events)) {
+        if (deadline && now() >= *deadline)
+            return;
+    }
+}
+
+std::optional<std::uint8_t> TerminalHost::readInputByte(console::HostEvents& events)
+{
+    for (;;) {
+        bool inputReady = m_input.readyWithoutWaiting();
+        if (!inputReady)
+            waitOnce(std::nullopt, events, &inputReady);
+        if (!inputReady)
+            continue;
+        const InputStream::Result result = m_input.read(0);
+        if (result.status == InputStream::Status::Byte)
+            return result.byte;
+        if (result.status == InputStream::Status::EndOfStream)
+            return std::nullopt;
+    }
+}
+
+void TerminalHost::beep()
+{
+    write("\a");
+}
+
+bool TerminalHost::waitOnce(std::optional<Nanoseconds> deadline, console::HostEvents& events, bool* inputReady)
+{
+    std::optional<Nanoseconds> until = deadline;
+    if (m_keys.waiting()) {
+        const Nanoseconds escapeEnds = m_lastKeyboardByte + escapeTimeout;
+        until = until ? std::min(*until, escapeEnds) : escapeEnds;
+    }
+    pollfd watched[3] = {
+        { m_signals.fileDescriptor(), POLLIN, 0 },
+        { m_keyboardGone ? -1 : m_terminal, POLLIN, 0 },
+        { inputReady ? m_input.fileDescriptor() : -1, POLLIN, 0 },
+    };
+    timespec timeout {};
+    if (until)
+        timeout = timespecOf(*until - now());
+    const int ready = ppoll(watched, 3, until ? &timeout : nullptr, nullptr);
+    m_delivered = false;
+    if (ready > 0) {
+        if (watched[0].revents & POLLIN)
+            handleSignals(events);
+        if (watched[1].revents & (POLLIN | POLLHUP | POLLERR))
+            readKeyboard(events);
+        if (inputReady)
+            *inputReady = watched[2].revents != 0;
+    }
+    if (m_keys.waiting() && now() - m_lastKeyboardByte >= escapeTimeout) {
+        std::vector<TerminalInput> inputs;
+        m_keys.timeOut(inputs);
+        deliver(inputs, events);
+    }
+    return m_delivered;
+}
+
+void TerminalHost::readKeyboard(console::HostEvents& events)
+{
+    unsigned char bytes[256];
+    const ssize_t length = ::read(m_terminal, bytes, sizeof bytes);
+    if (length < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (length <= 0) {
+        // The terminal went away (the connection dropped): as if it had hung up.
+        m_keyboardGone = true;
+        events.endRequest(128 + SIGHUP);
+        m_delivered = true;
+        return;
+    }
+    std::vector<TerminalInput> inputs;
+    for (ssize_t index = 0; index < length; ++index)
+        m_keys.feed(bytes[index], inputs);
+    m_lastKeyboardByte = now();
+    deliver(inputs, events);
+}
+
+void TerminalHost::deliver(const std::vector<TerminalInput>& inputs, console::HostEvents& events)
+{
+    for (const TerminalInput& input : inputs) {
+        switch (input.kind) {
+        case TerminalInput::Kind::Key:
+            events.keyPress(input.key);
+            break;
+        case TerminalInput::Kind::Break:
+            events.breakRequest();
+            break;
+        case TerminalInput::Kind::Pause:
+            events.pauseRequest();
+            break;
+        }
+        m_delivered = true;
+    }
+}
+
+bool TerminalHost::handleSignals(console::HostEvents& events)
+{
+    for (int signalNumber : m_signals.take()) {
+        switch (signalNumber) {
+        case SIGWINCH:
+            takeSize();
+            if (m_graphics)
+                write(m_screen.redraw());
+            break;
+        case SIGCONT:
+            // Back from a stop: the shell had the terminal meanwhile.
+            m_signals.rearmStop();
+            reapplyTerminal();
+            if (m_graphics)
+                write(m_screen.redraw());
+            break;
+        default:
+            events.endRequest(128 + signalNumber);
+            m_delivered = true;
+            break;
+        }
+    }
+    return m_delivered;
+}
+
+void TerminalHost::takeSize()
+{
+    winsize size {};
+    if ((ioctl(m_output, TIOCGWINSZ, &size) == 0 || ioctl(m_terminal, TIOCGWINSZ, &size) == 0) && size.ws_col > 0
+        && size.ws_row > 0)
+        m_screen.setSize(size.ws_col, size.ws_row);
+    else
+        m_screen.setSize(console::textColumns, console::textRows);
+}
+
+void TerminalHost::write(const std::string& bytes)
+{
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_output, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN) {
+            pollfd output { m_output, POLLOUT, 0 };
+            poll(&output, 1, 100);
+            continue;
+        }
+        if (written <= 0)
+            return;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+std::unique_ptr<console::Host> makeTerminalHost()
+{
+    if (!isatty(STDOUT_FILENO))
+        return nullptr;
+    const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (terminal < 0)
+        return nullptr;
+    std::unique_ptr<console::AudioSink> audio = openSdlAudio();
+    if (!audio)
+        audio = std::make_unique<console::SilentAudioSink>();
+    const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
+    auto host = std::make_unique<TerminalHost>(terminal, STDOUT_FILENO, depth, std::move(audio));
+    if (!host->start())
+        return nullptr;
+    return host;
+}
 
 } // namespace host

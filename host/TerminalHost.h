@@ -1,0 +1,69 @@
+#pragma once
+
+// The game in a text terminal, for play over SSH or on a console without a display: the screen
+// as coloured characters on the alternate screen, the keyboard read from the controlling
+// terminal in raw mode, the sound on the audio device when there is one.
+
+#include "console/Host.h"
+#include "host/InputStream.h"
+#include "host/TerminalKeys.h"
+#include "host/TerminalScreen.h"
+#include "host/TerminalSignals.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace host {
+
+class TerminalHost final : public console::Host {
+public:
+    // `terminal` is the keyboard, opened for this host and closed with it; `output` shows the
+    // screen. Call start() before anything else.
+    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio);
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    // Raw mode and the signal handlers; false when the terminal cannot be set up.
+    bool start();
+
+    // console::Host
+    void enterGraphicsMode() override;
+    void present(const console::Screen& screen) override;
+    void restoreDisplay() override;
+    console::Nanoseconds now() override;
+    console::TimeOfDay timeOfDay() override;
+    void pollEvents(console::HostEvents& events) override;
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
+    bool inputRedirected() const override { return m_inputRedirected; }
+    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
+    bool outputRedirected() const override { return false; }
+    void beep() override;
+    console::AudioSink& audio() override { return *m_audio; }
+
+private:
+    // One look at the terminal, the signals and (when asked) the input stream, waiting until
+    // the deadline at most. True when it delivered an event.
+    bool waitOnce(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool* inputReady = nullptr);
+    void readKeyboard(console::HostEvents& events);
+    void deliver(const std::vector<TerminalInput>& inputs, console::HostEvents& events);
+    bool handleSignals(console::HostEvents& events);
+    void takeSize();
+    void write(const std::string& bytes);
+
+    int m_terminal;
+    int m_output;
+    TerminalScreen m_screen;
+    TerminalKeys m_keys;
+    TerminalSignals m_signals;
+    std::unique_ptr<console::AudioSink> m_audio;
+    InputStream m_input;
+    bool m_inputRedirected;
+    bool m_graphics = false;
+    bool m_keyboardGone = false;
+    bool m_delivered = false;
+    console::Nanoseconds m_lastKeyboardByte = 0;
+};
+
+} // namespace host

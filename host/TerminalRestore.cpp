@@ -1,0 +1,103 @@
+#include "host/TerminalRestore.h"
+
+#include <atomic>
+#include <cerrno>
+#include <termios.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+enum Taken : int {
+    RawMode = 1,
+    FullScreen = 2,
+};
+
+// Set up once, before any handler can run; read from handlers afterwards.
+int terminalDescriptor = -1;
+int outputDescriptor = -1;
+termios originalMode {};
+termios rawMode {};
+// What the program has taken, and what of it the terminal shows now. Lock-free, so that a
+// signal handler may change them.
+std::atomic<int> wanted { 0 };
+std::atomic<int> applied { 0 };
+
+constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+// Attributes off, wrap on, cursor shown, the normal screen back.
+constexpr char leaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+void writeAll(const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(outputDescriptor, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void apply(int what)
+{
+    if ((what & RawMode) && tcsetattr(terminalDescriptor, TCSANOW, &rawMode) == 0)
+        applied.fetch_or(RawMode);
+    if (what & FullScreen) {
+        writeAll(enterSequence, sizeof enterSequence - 1);
+        applied.fetch_or(FullScreen);
+    }
+}
+
+} // namespace
+
+bool takeOverTerminal(int terminal, int output)
+{
+    if (tcgetattr(terminal, &originalMode) != 0)
+        return false;
+    terminalDescriptor = terminal;
+    outputDescriptor = output;
+    rawMode = originalMode;
+    rawMode.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+    rawMode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    rawMode.c_cflag |= CS8;
+    rawMode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    rawMode.c_cc[VMIN] = 1;
+    rawMode.c_cc[VTIME] = 0;
+    wanted.fetch_or(RawMode);
+    apply(RawMode);
+    return (applied.load() & RawMode) != 0;
+}
+
+void enterFullScreen()
+{
+    wanted.fetch_or(FullScreen);
+    apply(FullScreen & ~applied.load());
+}
+
+void restoreTerminal()
+{
+    const int errorBefore = errno;
+    const int taken = applied.exchange(0);
+    if (taken & FullScreen)
+        writeAll(leaveSequence, sizeof leaveSequence - 1);
+    // Keys typed but not read stay out of the shell that takes the terminal next.
+    if (taken & RawMode)
+        tcsetattr(terminalDescriptor, TCSAFLUSH, &originalMode);
+    errno = errorBefore;
+}
+
+void reapplyTerminal()
+{
+    apply(wanted.load() & ~applied.load());
+}
+
+void releaseTerminal()
+{
+    wanted.store(0);
+    restoreTerminal();
+}
+
+} // namespace host

@@ -1,0 +1,75 @@
+#pragma once
+
+// The 80 × 25 cells of the screen drawn into a terminal with colour escape sequences. Each frame
+// writes only the cells whose look changed since the last one. A cell shows its text in the
+// cell's colour; a cell that holds no text but has pixels drawn in it (the title's triangle)
+// shows a character shaped like those pixels: a diagonal, a line, a dot, a block.
+
+#include "console/Screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+enum class ColourDepth {
+    TrueColour, // 24-bit colour
+    Palette256, // xterm's 256 colours
+    Palette16,  // the eight colours and their bright forms
+};
+
+// From the terminal's own description of itself (COLORTERM and TERM; either may be null).
+ColourDepth colourDepthOf(const char* colorTerm, const char* term);
+
+// What one terminal cell shows: a character, colour numbers of the 16-colour palette.
+struct TerminalCell {
+    char32_t glyph = U' ';
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    bool underline = false;
+    friend constexpr bool operator==(const TerminalCell&, const TerminalCell&) = default;
+};
+
+// The look of the screen's cell at a 1-based row and column.
+TerminalCell terminalCellOf(const console::Screen& screen, int row, int column);
+
+class TerminalScreen {
+public:
+    explicit TerminalScreen(ColourDepth depth)
+        : m_depth(depth)
+    {
+    }
+
+    // The terminal's size in characters. The next bytes draw everything anew.
+    void setSize(int columns, int rows);
+    bool fits() const { return m_columns >= console::textColumns && m_rows >= console::textRows; }
+
+    // The bytes that bring the terminal to the screen's picture.
+    std::string frame(const console::Screen& screen);
+    // The bytes that show the last picture again from an empty terminal, or, in a terminal
+    // too small for it, the message that says so.
+    std::string redraw();
+
+private:
+    static constexpr int cellCount = console::textColumns * console::textRows;
+
+    std::string drawChangedCells();
+    std::string tooSmallMessage();
+    void appendMove(std::string& out, int row, int column) const;
+    void appendAttributes(std::string& out, const TerminalCell& cell);
+    void appendColour(std::string& out, std::uint8_t colour, bool background) const;
+
+    ColourDepth m_depth;
+    int m_columns = console::textColumns;
+    int m_rows = console::textRows;
+    std::array<TerminalCell, cellCount> m_wanted {};
+    std::array<TerminalCell, cellCount> m_shown {};
+    bool m_shownValid = false;
+    // The attributes the terminal writes with now; -1 when not known.
+    int m_foreground = -1;
+    int m_background = -1;
+    int m_underline = -1;
+};
+
+} // namespace host
