@@ -14,11 +14,17 @@ bool SoundSequence::sounding()
     return m_endTick > 0 && m_runtime.now() < endTime();
 }
 
+// A wait that ends a little late still follows on exactly; one held up far longer (by the pause
+// key, say) finds the sequence long silent, and its sound starts a new run rather than one the
+// audio output would have to cut short to catch up.
 void SoundSequence::waitForRoom()
 {
+    constexpr Nanoseconds lateStillFollows = 40'000'000;
     m_follows = sounding();
-    if (m_follows)
-        m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
+    if (!m_follows)
+        return;
+    m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
+    m_follows = m_runtime.now() < endTime() + lateStillFollows;
 }
 
 // A run restarts the tick count from the moment the sequence leaves silence, so that the ticks

@@ -95,6 +95,23 @@ TEST_F(BreakTest, PauseDuringASweepHaltsUntilAKeyThatIsThenDiscarded)
     EXPECT_TRUE(test.host.scriptDone());
 }
 
+TEST_F(BreakTest, SoundAfterALongPauseStartsAFreshRun)
+{
+    dismissScreen();
+    dismissScreen();
+    answer("50");
+    test.host.pressAt(duringTheSweep, Event { Event::Kind::Pause, {}, 0 });
+    test.host.pressAt(30 * second, host::ScriptedHost::characterEvent('9')); // ends the pause
+    test.host.pressAt(31 * second, host::ScriptedHost::characterEvent('2'));
+    test.host.pressAt(31 * second, host::ScriptedHost::characterEvent('\r'));
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(5), "Noch ein Spiel (1=ja; 2=nein)? 2");
+    // The melody and the sweep up to the pause are one run (no time passes at the key waits);
+    // the rest of the sweep is a second.
+    EXPECT_EQ(test.host.sink.runs, 2);
+    EXPECT_EQ(test.host.sink.sounds.back().runOrigin, 30 * second);
+}
+
 TEST_F(BreakTest, ModifiersAndInsertDoNotEndAPause)
 {
     dismissScreen();
