@@ -19,6 +19,7 @@ bench: setup-test
 	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio
 	./$(BUILD)/bench/molventarik_bench
 	./$(BUILD)/bench/measure-audio
+	bench/measure-window.sh ./$(BUILD)/molventarik
 
 build: setup
 	cmake -S . -B $(BUILD)
