@@ -172,11 +172,13 @@ void StreamHost::writePrompt(const Screen& screen)
     m_partialLength = length;
 }
 
+// The rows of the typed line down to the row that Enter ended. Rows below it that the line
+// once filled are no longer part of it: the output that follows writes over them.
 void StreamHost::finishTypedLine(const Screen& screen, int endingRow)
 {
+    std::erase_if(m_heldRows, [endingRow](int row) { return row >= endingRow; });
     m_heldRows.push_back(endingRow);
     std::sort(m_heldRows.begin(), m_heldRows.end());
-    m_heldRows.erase(std::unique(m_heldRows.begin(), m_heldRows.end()), m_heldRows.end());
     for (int row : m_heldRows)
         writeRow(screen, row);
     m_heldRows.clear();

@@ -1,0 +1,207 @@
+#include "TestConsole.h"
+
+#include "console/Cp437.h"
+#include "host/TerminalScreen.h"
+
+#include <algorithm>
+#include <ostream>
+
+using host::ColourDepth;
+using host::TerminalCell;
+using host::TerminalScreen;
+
+namespace {
+
+struct TerminalScreenTest : ::testing::Test {
+    TestConsole test;
+    console::Screen& screen = TestConsole::inGraphicsMode(test).screen();
+
+    TerminalCell cellAt(int row, int column) { return host::terminalCellOf(screen, row, column); }
+
+    // The glyphs of a block of cells, a line per row, as UTF-8.
+    std::string glyphs(int firstRow, int lastRow, int firstColumn, int lastColumn)
+    {
+        std::string text;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                console::appendUtf8(text, cellAt(row, column).glyph);
+            text += '\n';
+        }
+        return text;
+    }
+};
+
+TEST_F(TerminalScreenTest, TextShowsItsCharacterInItsColourOnBlack)
+{
+    screen.setColor(14);
+    screen.locate(3, 5);
+    screen.printText("\xe1\xf0");
+    EXPECT_EQ(cellAt(3, 5), (TerminalCell { U'ß', 14, 0, false }));
+    EXPECT_EQ(cellAt(3, 6), (TerminalCell { U'≡', 14, 0, false }));
+    EXPECT_EQ(cellAt(3, 7), (TerminalCell { U' ', 7, 0, false }));
+}
+
+TEST_F(TerminalScreenTest, CursorMarkOfOverwriteModeShowsTheCellInReverse)
+{
+    screen.setColor(10);
+    screen.printText("A");
+    screen.invertCell({ 1, 1 }, 10, 0);
+    screen.invertCell({ 1, 2 }, 10, 0);
+    EXPECT_EQ(cellAt(1, 1), (TerminalCell { U'A', 0, 10, false }));
+    EXPECT_EQ(cellAt(1, 2).background, 10);
+    EXPECT_EQ(cellAt(1, 2).glyph, U' ');
+}
+
+TEST_F(TerminalScreenTest, CursorMarkOfInsertModeShowsTheLowerHalf)
+{
+    screen.setColor(10);
+    screen.printText("A");
+    screen.invertCell({ 1, 1 }, 10, 4);
+    screen.invertCell({ 1, 2 }, 10, 4);
+    EXPECT_EQ(cellAt(1, 1), (TerminalCell { U'A', 10, 0, true }));
+    EXPECT_EQ(cellAt(1, 2), (TerminalCell { U'▄', 10, 0, false }));
+}
+
+// The title's figure: its edges read as diagonals, its base as a line, in the drawing colour.
+TEST_F(TerminalScreenTest, DrawnTriangleReadsAsATriangle)
+{
+    const std::string figure = "F60 L120 E60";
+    test.console.draw("C2 X" + test.console.stringRef(figure));
+    EXPECT_EQ(glyphs(13, 21, 32, 49),
+        "        ╱╲        \n"
+        "       ╱╱╲╲       \n"
+        "      ╱╱  ╲╲      \n"
+        "     ╱╱    ╲╲     \n"
+        "    ╱╱      ╲╲    \n"
+        "   ╱╱        ╲╲   \n"
+        "  ╱╱          ╲╲  \n"
+        " ╱╱            ╲╲ \n"
+        " ──────────────── \n");
+    EXPECT_EQ(cellAt(13, 41).foreground, 2);
+    EXPECT_EQ(cellAt(21, 40).foreground, 2);
+}
+
+TEST_F(TerminalScreenTest, LonePixelIsADotAndAFilledCellABlock)
+{
+    screen.setPixel(3, 3, 4);
+    for (int y = 8; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            screen.setPixel(x, y, 9);
+    EXPECT_EQ(cellAt(1, 1), (TerminalCell { U'·', 4, 0, false }));
+    EXPECT_EQ(cellAt(2, 1).background, 9);
+}
+
+struct TerminalFrameTest : TerminalScreenTest {
+    TerminalScreen terminal { ColourDepth::Palette256 };
+};
+
+TEST_F(TerminalFrameTest, SecondFrameWritesOnlyTheCellThatChanged)
+{
+    screen.printText("Hallo");
+    const std::string first = terminal.frame(screen);
+    EXPECT_NE(first.find("Hallo"), std::string::npos);
+    EXPECT_EQ(terminal.frame(screen), "");
+    screen.locate(2, 3);
+    screen.printText("x");
+    EXPECT_EQ(terminal.frame(screen), "\x1b[2;3H\x1b[38;5;231mx");
+}
+
+TEST_F(TerminalFrameTest, ScreenSmallerThanTheTerminalIsCentred)
+{
+    terminal.setSize(100, 31);
+    screen.printText("a");
+    EXPECT_NE(terminal.frame(screen).find("\x1b[4;11H"), std::string::npos);
+}
+
+TEST_F(TerminalFrameTest, TooSmallTerminalSaysSoAndShowsThePictureOnceItGrows)
+{
+    screen.printText("Hallo");
+    terminal.setSize(70, 24);
+    const std::string message = terminal.frame(screen);
+    EXPECT_NE(message.find("80 \xc3\x97 25"), std::string::npos);
+    EXPECT_NE(message.find("70 \xc3\x97 24"), std::string::npos);
+    EXPECT_EQ(message.find("Hallo"), std::string::npos);
+    screen.printText("!");
+    EXPECT_EQ(terminal.frame(screen), "");
+    terminal.setSize(80, 25);
+    const std::string picture = terminal.redraw();
+    EXPECT_NE(picture.find("Hallo!"), std::string::npos);
+}
+
+TEST_F(TerminalFrameTest, MessageFitsANarrowTerminal)
+{
+    terminal.setSize(20, 10);
+    const std::string message = terminal.redraw();
+    const std::string text = message.substr(message.find("\x1b[H") + 3);
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        EXPECT_LE(std::count_if(line.begin(), line.end(), [](char byte) { return (byte & 0xC0) != 0x80; }), 20) << line;
+        ++lines;
+        start = end + 2;
+    }
+    EXPECT_GT(lines, 3u);
+    EXPECT_LE(lines, 10u);
+}
+
+struct ColourCase {
+    ColourDepth depth;
+    std::string foreground; // of colour 6, brown
+    std::string background; // of colour 9, light blue
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.foreground; }
+
+struct TerminalColourTest : TerminalScreenTest, ::testing::WithParamInterface<ColourCase> { };
+
+TEST_P(TerminalColourTest, PaletteColoursInEachDepth)
+{
+    TerminalScreen terminal(GetParam().depth);
+    screen.setColor(6);
+    screen.printText("b");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x)
+            screen.setPixel(x, y, 9);
+    const std::string bytes = terminal.frame(screen);
+    EXPECT_NE(bytes.find(";" + GetParam().foreground + ";"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(GetParam().background), std::string::npos) << bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalColourTest,
+    ::testing::Values(ColourCase { ColourDepth::TrueColour, "38;2;170;85;0", "48;2;85;85;255" },
+        ColourCase { ColourDepth::Palette256, "38;5;130", "48;5;63" },
+        ColourCase { ColourDepth::Palette16, "33", "104" }));
+
+struct DepthCase {
+    const char* colorTerm;
+    const char* term;
+    ColourDepth expected;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* out)
+{
+    *out << (c.colorTerm ? c.colorTerm : "-") << " " << (c.term ? c.term : "-");
+}
+
+struct ColourDepthTest : ::testing::TestWithParam<DepthCase> { };
+
+TEST_P(ColourDepthTest, TerminalsDescriptionDecides)
+{
+    EXPECT_EQ(host::colourDepthOf(GetParam().colorTerm, GetParam().term), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ColourDepthTest,
+    ::testing::Values(DepthCase { "truecolor", "xterm-256color", ColourDepth::TrueColour },
+        DepthCase { "24bit", "linux", ColourDepth::TrueColour },
+        DepthCase { nullptr, "xterm-256color", ColourDepth::Palette256 },
+        DepthCase { nullptr, "tmux-256color", ColourDepth::Palette256 },
+        DepthCase { nullptr, "xterm", ColourDepth::Palette256 },
+        DepthCase { nullptr, nullptr, ColourDepth::Palette256 },
+        DepthCase { "", "linux", ColourDepth::Palette16 },
+        DepthCase { nullptr, "vt100", ColourDepth::Palette16 }));
+
+} // namespace
