@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The terminal host under tmux, with no display: the title screen with its frame and triangle,
+# the instructions, a guess and its answer typed on the keyboard, then SIGTERM, after which the
+# pane must be back as it was (normal screen, cursor shown, the same terminal mode). A pane
+# too narrow for the game shows the size message, and the game once the pane grows.
+# Usage: terminal.sh path/to/molventarik
+set -euo pipefail
+
+binary=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+socket="molventarik-terminal-$$"
+tmux_() { TERM=${TERM:-xterm} tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  for pane in "${panes[@]}"; do
+    echo "--- pane $pane:"
+    tmux_ capture-pane -p -t "$pane" 2>/dev/null || true
+  done
+  exit 1
+}
+
+# The game in the pane, between two snapshots of the terminal's mode; its status when it ends.
+cat > "$work/run.sh" <<EOF
+#!/bin/sh
+stty -g > "\$1/before"
+env -u DISPLAY -u WAYLAND_DISPLAY "$binary" &
+echo \$! > "\$1/pid"
+wait \$!
+echo \$? > "\$1/status"
+stty -g > "\$1/after"
+exec sleep 600
+EOF
+chmod +x "$work/run.sh"
+
+panes=()
+start() { # name columns rows
+  mkdir -p "$work/$1"
+  panes+=("$1")
+  tmux_ new-session -d -s "$1" -x "$2" -y "$3" "$work/run.sh $work/$1"
+}
+
+screen_of() { tmux_ capture-pane -p -t "$1"; }
+
+wait_for() { # pane pattern seconds
+  local deadline=$((SECONDS + $3))
+  until screen_of "$1" | grep -qE -- "$2"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "'$2' did not appear in pane $1"
+    sleep 0.2
+  done
+}
+
+wait_for_file() { # path seconds
+  local deadline=$((SECONDS + $2))
+  until [ -s "$1" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1 was not written"
+    sleep 0.1
+  done
+}
+
+pane_flags() { tmux_ display -p -t "$1" '#{alternate_on} #{cursor_flag}'; }
+
+ends_restored() { # pane
+  kill -TERM "$(cat "$work/$1/pid")"
+  wait_for_file "$work/$1/status" 10
+  [ "$(cat "$work/$1/status")" = 143 ] || fail "$1 ended with status $(cat "$work/$1/status"), not 143"
+  wait_for_file "$work/$1/after" 5
+  [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown: $(pane_flags "$1")"
+  cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
+  ! screen_of "$1" | grep -q '≡' || fail "$1 still shows the game"
+}
+
+start game 80 25
+start small 70 25
+
+# The title screen: the frame all around, the title, the triangle, the credit lines.
+wait_for game "MOLVENTARIK" 10
+title=$(screen_of game)
+border=$(printf '≡%.0s' $(seq 80))
+[ "$(sed -n 1p <<<"$title")" = "$border" ] || fail "the top border is not 80 ≡"
+[ "$(sed -n 23p <<<"$title")" = "$border" ] || fail "the bottom border is not 80 ≡"
+for row in $(seq 2 22); do
+  line=$(sed -n "${row}p" <<<"$title")
+  [[ "$line" == ≡*≡ ]] || fail "row $row is not framed: $line"
+done
+grep -q "Ein Spiel für Intelektuelle!" <<<"$title" || fail "no subtitle"
+grep -q "╱╲" <<<"$title" || fail "no apex of the triangle"
+grep -q "────────────" <<<"$title" || fail "no base of the triangle"
+[ "$(pane_flags game)" = "1 0" ] || fail "the game is not on the alternate screen with the cursor hidden"
+
+# The size message meanwhile, and the game once the pane is wide enough.
+wait_for small "at least 80 × 25" 10
+screen_of small | grep -q "70 × 25" || fail "the size message does not name the pane's size"
+tmux_ resize-window -t small -x 80 -y 25
+wait_for small "MOLVENTARIK" 10
+
+# The melody plays before the title waits for a key; a blank leaves the title and another the
+# instructions, and both stand before the guess in the line.
+wait_for game "Bitte Taste drücken!" 30
+tmux_ send-keys -t game Space
+wait_for game "SPIELANLEITUNG:" 10
+tmux_ send-keys -t game Space
+tmux_ send-keys -t game 5 0 Enter
+wait_for game "^Bitte raten Sie die Zahl:   50 *$" 10
+wait_for game "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 10
+[ "$(pane_flags game)" = "1 0" ] || fail "the game left the alternate screen"
+
+ends_restored game
+ends_restored small
+echo "terminal host: title, size message, guess and restore after SIGTERM all as expected"
