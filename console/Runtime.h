@@ -48,7 +48,16 @@ public:
 
     // The next byte of redirected keyboard input, nothing at the end of the stream; keyboard
     // events that come meanwhile are taken in.
-    std::optional<std::uint8_t> readInputByte() { return m_host.readInputByte(*this); }
+    std::optional<std::uint8_t> readInputByte()
+    {
+        // The host may block until the byte comes: what was written so far is shown first, and
+        // a window closed meanwhile ends the program rather than the input.
+        presentIfChanged();
+        const std::optional<std::uint8_t> byte = m_host.readInputByte(*this);
+        if (!byte)
+            endIfRequested();
+        return byte;
+    }
 
     // The break, acted on at once: Ctrl+C taken by the line editor.
     [[noreturn]] void breakProgram();
