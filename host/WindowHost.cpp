@@ -30,6 +30,15 @@ bool displayPresent()
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+// Only the window systems that the environment names: probing one that is not there can make
+// its client library complain on the terminal the game falls back to.
+const char* videoDrivers()
+{
+    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    return x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland";
+}
+
 // 1280 × 960, or the largest 4:3 that fits the desktop.
 SDL_Rect initialWindowSize()
 {
@@ -64,6 +73,7 @@ std::unique_ptr<WindowHost> WindowHost::open()
     // Before SDL starts a thread, so that every thread leaves the signals to the watcher.
     auto signals = std::make_unique<SignalEvents>();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
     // SDL's software renderer: a frame is drawn only when the screen changed, a few
     // milliseconds at the default size, while an OpenGL context (Mesa's in particular) would
     // add a hundred megabytes to the process for no visible gain.
