@@ -97,9 +97,13 @@ void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
     }
 }
 
+// A request to end, while the stream has nothing to give, stops the reading: the console then
+// ends the program as asked rather than wait on for the stream.
 std::optional<std::uint8_t> TerminalHost::readInputByte(console::HostEvents& events)
 {
     for (;;) {
+        if (m_endRequested)
+            return std::nullopt;
         bool inputReady = m_input.readyWithoutWaiting();
         if (!inputReady)
             waitOnce(std::nullopt, events, &inputReady);
@@ -160,8 +164,7 @@ void TerminalHost::readKeyboard(console::HostEvents& events)
     if (length <= 0) {
         // The terminal went away (the connection dropped): as if it had hung up.
         m_keyboardGone = true;
-        events.endRequest(128 + SIGHUP);
-        m_delivered = true;
+        requestEnd(128 + SIGHUP, events);
         return;
     }
     std::vector<TerminalInput> inputs;
@@ -189,7 +192,14 @@ void TerminalHost::deliver(const std::vector<TerminalInput>& inputs, console::Ho
     }
 }
 
-bool TerminalHost::handleSignals(console::HostEvents& events)
+void TerminalHost::requestEnd(int exitStatus, console::HostEvents& events)
+{
+    events.endRequest(exitStatus);
+    m_endRequested = true;
+    m_delivered = true;
+}
+
+void TerminalHost::handleSignals(console::HostEvents& events)
 {
     for (int signalNumber : m_signals.take()) {
         switch (signalNumber) {
@@ -206,12 +216,10 @@ bool TerminalHost::handleSignals(console::HostEvents& events)
                 write(m_screen.redraw());
             break;
         default:
-            events.endRequest(128 + signalNumber);
-            m_delivered = true;
+            requestEnd(128 + signalNumber, events);
             break;
         }
     }
-    return m_delivered;
 }
 
 void TerminalHost::takeSize()

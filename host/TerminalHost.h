@@ -48,7 +48,8 @@ private:
     bool waitOnce(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool* inputReady = nullptr);
     void readKeyboard(console::HostEvents& events);
     void deliver(const std::vector<TerminalInput>& inputs, console::HostEvents& events);
-    bool handleSignals(console::HostEvents& events);
+    void handleSignals(console::HostEvents& events);
+    void requestEnd(int exitStatus, console::HostEvents& events);
     void takeSize();
     void write(const std::string& bytes);
 
@@ -62,7 +63,8 @@ private:
     bool m_inputRedirected;
     bool m_graphics = false;
     bool m_keyboardGone = false;
-    bool m_delivered = false;
+    bool m_delivered = false; // by the look at the devices now under way
+    bool m_endRequested = false;
     console::Nanoseconds m_lastKeyboardByte = 0;
 };
 
