@@ -20,6 +20,7 @@ bench: setup-test
 	./$(BUILD)/bench/molventarik_bench
 	./$(BUILD)/bench/measure-audio
 	bench/measure-window.sh ./$(BUILD)/molventarik
+	bench/measure-terminal.sh ./$(BUILD)/molventarik
 
 build: setup
 	cmake -S . -B $(BUILD)
