@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: run test bench build install uninstall package setup setup-test configure clean
+.PHONY: run test test-sanitize fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -13,6 +13,34 @@ test: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
+# fails the test it comes from. The host scripts drive the real binary in a window or terminal
+# and are left to `make test`.
+SANITIZE_BUILD ?= build-asan
+test-sanitize: setup-test
+	cmake -S . -B $(SANITIZE_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^host\.'
+
+# Each fuzz target in turn for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; the inputs it
+# finds on the way are kept in the build directory, and so is any input that fails.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = number-conversion line-editor macro
+fuzz: setup-test
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVENTARIK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@for target in $(FUZZ_TARGETS); do \
+		corpus=$(FUZZ_BUILD)/corpus/$$target; log=$(FUZZ_BUILD)/fuzz-$$target.log; \
+		mkdir -p $$corpus; \
+		echo "fuzz-$$target: $(FUZZ_SECONDS) s"; \
+		if ! ./$(FUZZ_BUILD)/fuzz/fuzz-$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+			-max_len=512 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $$corpus fuzz/corpus/$$target >$$log 2>&1; then \
+			tail -n 60 $$log; echo "fuzz-$$target failed; the input is in $(FUZZ_BUILD)/"; exit 1; \
+		fi; \
+		grep -E '^(Done|stat::number_of_executed_units)' $$log; \
+	done
 
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON
