@@ -210,7 +210,6 @@ void TerminalHost::handleSignals(console::HostEvents& events)
             break;
         case SIGCONT:
             // Back from a stop: the shell had the terminal meanwhile.
-            m_signals.rearmStop();
             reapplyTerminal();
             if (m_graphics)
                 write(m_screen.redraw());

@@ -46,13 +46,6 @@ void onTermination(int signalNumber)
         notify(signalNumber);
 }
 
-void onStop(int)
-{
-    restoreTerminal();
-    std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);
-}
-
 void handle(int signalNumber, void (*handler)(int), int flags)
 {
     struct sigaction action {};
@@ -60,6 +53,22 @@ void handle(int signalNumber, void (*handler)(int), int flags)
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     sigaction(signalNumber, &action, nullptr);
+}
+
+// Stopped with the terminal given back. A process that nothing could continue is not stopped
+// at all; either way, once the default action is over the terminal is taken again.
+void onStop(int)
+{
+    restoreTerminal();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);
+    handle(SIGTSTP, onStop, SA_RESTART);
+    reapplyTerminal();
+    notify(SIGCONT);
 }
 
 } // namespace
@@ -81,11 +90,6 @@ bool TerminalSignals::install()
     handle(SIGTSTP, onStop, SA_RESTART);
     m_installed = true;
     return true;
-}
-
-void TerminalSignals::rearmStop()
-{
-    handle(SIGTSTP, onStop, SA_RESTART);
 }
 
 void TerminalSignals::uninstall()

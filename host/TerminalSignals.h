@@ -6,8 +6,9 @@
 //   terminal back and ends the process at once, as the signal would have.
 // - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT: the terminal is given back, then the
 //   signal takes its default course.
-// - SIGTSTP: the terminal is given back while the process is stopped; SIGCONT then tells the
-//   host to take it again. SIGWINCH tells it that the size changed.
+// - SIGTSTP: the terminal is given back while the process is stopped, and taken again when it
+//   continues; SIGCONT (also after SIGSTOP) tells the host to draw everything anew. SIGWINCH
+//   tells it that the size changed.
 
 #include <vector>
 
@@ -24,8 +25,6 @@ public:
     int fileDescriptor() const { return m_readEnd; }
     // The signals that arrived since the last call, in order.
     std::vector<int> take();
-    // After SIGCONT: SIGTSTP stops the process in its default way once, then comes back here.
-    void rearmStop();
 
 private:
     int m_readEnd = -1;
