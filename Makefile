@@ -45,10 +45,7 @@ fuzz: setup-test
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio
-	./$(BUILD)/bench/molventarik_bench
-	./$(BUILD)/bench/measure-audio
-	bench/measure-window.sh ./$(BUILD)/molventarik
-	bench/measure-terminal.sh ./$(BUILD)/molventarik
+	bench/table.py $(BUILD)
 
 build: setup
 	cmake -S . -B $(BUILD)

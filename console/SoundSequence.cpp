@@ -14,12 +14,13 @@ bool SoundSequence::sounding()
     return m_endTick > 0 && m_runtime.now() < endTime();
 }
 
-// A wait that ends a little late still follows on exactly; one held up far longer (by the pause
-// key, say) finds the sequence long silent, and its sound starts a new run rather than one the
-// audio output would have to cut short to catch up.
+// A wait that ends late, as on a machine with every core busy, still follows on exactly; one
+// held up for longer than any scheduler would (by the pause key, say) finds the sequence long
+// silent, and its sound starts a new run rather than one the audio output would have to cut
+// short to catch up.
 void SoundSequence::waitForRoom()
 {
-    constexpr Nanoseconds lateStillFollows = 40'000'000;
+    constexpr Nanoseconds lateStillFollows = 500'000'000;
     m_follows = sounding();
     if (!m_follows)
         return;

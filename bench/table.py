@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Runs every benchmark and measurement of the game and prints one table of the figures, each
+next to its goal. Timings are medians of repeated runs; counts are exact.
+
+Usage: bench/table.py BUILD_DIRECTORY
+"""
+
+import json
+import re
+import subprocess
+import sys
+import tempfile
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+game = f"{build}/molventarik"
+rows = []
+
+
+def run(command):
+    print("$", " ".join(command), flush=True)
+    result = subprocess.run(command, capture_output=True, text=True)
+    output = result.stdout + result.stderr
+    print(output, flush=True)
+    return output
+
+
+def row(figure, value, goal):
+    rows.append((figure, value, goal))
+
+
+def find(pattern, text, default="not measured"):
+    match = re.search(pattern, text, re.MULTILINE)
+    return match.group(1) if match else default
+
+
+# The in-process benchmarks, five repetitions each, medians.
+results = tempfile.NamedTemporaryFile(suffix=".json")
+run([f"{build}/bench/molventarik_bench", "--benchmark_repetitions=5",
+     "--benchmark_report_aggregates_only=true", f"--benchmark_out={results.name}",
+     "--benchmark_out_format=json"])
+medians = {}
+try:
+    with open(results.name) as file:
+        data = json.load(file)
+    for benchmark in data["benchmarks"]:
+        if benchmark.get("aggregate_name") == "median":
+            medians[benchmark["run_name"]] = benchmark
+except (ValueError, KeyError):
+    pass
+
+
+def median_time(name, unit="us"):
+    b = medians.get(name)
+    if not b:
+        return "not measured"
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6}
+    nanoseconds = b["real_time"] * scale[b["time_unit"]]
+    return f"{nanoseconds / scale[unit]:.2f} {unit}"
+
+
+def counter(name, key, fmt="{:.2f}"):
+    b = medians.get(name)
+    return fmt.format(b[key]) if b and key in b else "not measured"
+
+
+row("screen: print an 80-character line", median_time("printEightyCharacterLine"), "well under a frame")
+row("screen: scroll the text window", median_time("scrollTextWindow"), "<= 20 us")
+row("editor: time per typed-ahead character", counter("typeAheadAtTheEnd", "time_per_char", "{:.2e} s"), "-")
+row("editor: cells written per typed character", counter("typeAheadAtTheEnd", "cells_per_char"), "near 1")
+row("a whole scripted game (title, 5 guesses, loss)", median_time("wholeScriptedGame"), "< 1 ms")
+row("audio: render one second", median_time("renderOneSecondOfAudio"), "a tiny fraction of 1 s")
+row("audio: fill one device callback", median_time("fillOneCallback"), "-")
+
+audio = run([f"{build}/bench/measure-audio"])
+row("audio: largest boundary error", find(r"Largest boundary error: (\d+ samples)", audio), "0 samples")
+row("audio: largest frequency error", find(r"largest frequency error: ([\d.]+ %) \(goal", audio), "<= 0.05 %")
+row("audio: underruns, device sink, all cores busy", find(r"underruns: (\d+)", audio), "0")
+row("audio: underruns on a real device", "no device here" if "no audio device" in audio
+    else find(r"real device.*?underruns: (\d+)", audio), "0")
+
+window = run(["bench/measure-window.sh", game])
+row("window: CPU while waiting for a key", find(r"CPU while waiting for a key: ([\d.]+ %)", window), "< 0.5 % of a core")
+row("window: start to first presented frame", find(r"start to first presented frame: ([\d.]+ ms)", window), "< 150 ms")
+row("window: key event to presented echo", find(r"key event to presented echo: ([\d.]+ ms)", window), "within one frame")
+row("window: resident memory", find(r"resident memory: (\d+ MB)", window), "< 60 MB")
+
+terminal = run(["bench/measure-terminal.sh", game])
+row("terminal: CPU while waiting for a key", find(r"while waiting for a key: ([\d.]+ ms of processor per second)", terminal), "essentially none")
+row("terminal: bytes to echo one character", find(r"echo of one typed character: (\d+ bytes)", terminal), "-")
+
+width = max(len(r[0]) for r in rows)
+valueWidth = max(len(r[1]) for r in rows)
+print()
+print(f"{'figure':<{width}}  {'measured':<{valueWidth}}  goal")
+print(f"{'-' * width}  {'-' * valueWidth}  {'-' * 20}")
+for figure, value, goal in rows:
+    print(f"{figure:<{width}}  {value:<{valueWidth}}  {goal}")
