@@ -15,8 +15,8 @@ test: setup-test
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
-# fails the test it comes from. The host scripts drive the real binary in a window or terminal
-# and are left to `make test`.
+# fails the test it comes from. The host scripts are left to `make test`: they drive the real
+# binary in a window or a terminal with timeouts that a sanitized binary under load can miss.
 SANITIZE_BUILD ?= build-asan
 test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_SANITIZE=ON
