@@ -184,6 +184,18 @@ void appendNumber(std::string& out, int number) { out += std::to_string(number);
 
 bool narrowForSure(char32_t glyph) { return glyph < 0x100; }
 
+// The first `count` characters of UTF-8 text: a word cut at the terminal's edge, where the
+// terminal, not wrapping, would write its rest over the last column.
+std::string firstCharacters(const std::string& text, int count)
+{
+    std::size_t end = 0;
+    for (int characters = 0; end < text.size(); ++end) {
+        if ((text[end] & 0xC0) != 0x80 && characters++ == count)
+            break;
+    }
+    return text.substr(0, end);
+}
+
 } // namespace
 
 ColourDepth colourDepthOf(const char* colorTerm, const char* term)
@@ -281,9 +293,16 @@ std::string TerminalScreen::tooSmallMessage()
         std::size_t end = words.find(' ', start);
         if (end == std::string::npos)
             end = words.size();
-        const std::string word = words.substr(start, end - start);
-        const int wordWidth = static_cast<int>(std::count_if(word.begin(), word.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+        std::string word = words.substr(start, end - start);
+        int wordWidth = static_cast<int>(std::count_if(word.begin(), word.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+        if (wordWidth > m_columns) {
+            word = firstCharacters(word, m_columns);
+            wordWidth = m_columns;
+        }
         if (lineWidth > 0 && lineWidth + 1 + wordWidth > m_columns) {
+            // An end of line on the last row would scroll the message's start away.
+            if (row == m_rows)
+                break;
             out += line + "\r\n";
             line.clear();
             lineWidth = 0;

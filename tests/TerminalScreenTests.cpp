@@ -148,6 +148,16 @@ TEST_F(TerminalFrameTest, MessageFitsANarrowTerminal)
     EXPECT_LE(lines, 10u);
 }
 
+// Too small for the whole message: it stops at the last row rather than scroll its start away,
+// and a word wider than the terminal is cut at its edge.
+TEST_F(TerminalFrameTest, MessageInATinyTerminalKeepsItsStart)
+{
+    terminal.setSize(10, 5);
+    const std::string message = terminal.redraw();
+    const std::string text = message.substr(message.find("\x1b[H") + 3);
+    EXPECT_EQ(text, "Molventari\r\nneeds a\r\nterminal\r\nof at\r\nleast 80 \xc3\x97");
+}
+
 struct ColourCase {
     ColourDepth depth;
     std::string foreground; // of colour 6, brown

@@ -6,76 +6,8 @@
 # Usage: terminal.sh path/to/molventarik
 set -euo pipefail
 
-binary=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-
-work=$(mktemp -d)
-socket="molventarik-terminal-$$"
-tmux_() { TERM=${TERM:-xterm} tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  for pane in "${panes[@]}"; do
-    echo "--- pane $pane:"
-    tmux_ capture-pane -p -t "$pane" 2>/dev/null || true
-  done
-  exit 1
-}
-
-# The game in the pane, between two snapshots of the terminal's mode; its status when it ends.
-cat > "$work/run.sh" <<EOF
-#!/bin/sh
-stty -g > "\$1/before"
-env -u DISPLAY -u WAYLAND_DISPLAY "$binary" &
-echo \$! > "\$1/pid"
-wait \$!
-echo \$? > "\$1/status"
-stty -g > "\$1/after"
-exec sleep 600
-EOF
-chmod +x "$work/run.sh"
-
-panes=()
-start() { # name columns rows
-  mkdir -p "$work/$1"
-  panes+=("$1")
-  tmux_ new-session -d -s "$1" -x "$2" -y "$3" "$work/run.sh $work/$1"
-}
-
-screen_of() { tmux_ capture-pane -p -t "$1"; }
-
-wait_for() { # pane pattern seconds
-  local deadline=$((SECONDS + $3))
-  until screen_of "$1" | grep -qE -- "$2"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "'$2' did not appear in pane $1"
-    sleep 0.2
-  done
-}
-
-wait_for_file() { # path seconds
-  local deadline=$((SECONDS + $2))
-  until [ -s "$1" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1 was not written"
-    sleep 0.1
-  done
-}
-
-pane_flags() { tmux_ display -p -t "$1" '#{alternate_on} #{cursor_flag}'; }
-
-ends_restored() { # pane
-  kill -TERM "$(cat "$work/$1/pid")"
-  wait_for_file "$work/$1/status" 10
-  [ "$(cat "$work/$1/status")" = 143 ] || fail "$1 ended with status $(cat "$work/$1/status"), not 143"
-  wait_for_file "$work/$1/after" 5
-  [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown: $(pane_flags "$1")"
-  cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
-  ! screen_of "$1" | grep -q '≡' || fail "$1 still shows the game"
-}
+source "$(dirname "$0")/tmux-session.bash" "$1" terminal
 
 start game 80 25
 start small 70 25

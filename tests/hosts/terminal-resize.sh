@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The terminal host in a pane that shrinks to 10 × 5 during the title's melody and grows back:
+# meanwhile the pane shows the start of the size message, cut to fit without scrolling, and the
+# game goes on; back at 80 × 25 the whole title screen is there again, and the game plays on
+# through the instructions to an answered guess. SIGTERM then leaves the pane as it was.
+# Usage: terminal-resize.sh path/to/molventarik
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+source "$(dirname "$0")/tmux-session.bash" "$1" terminal-resize
+
+alive() { kill -0 "$(game_pid game)" 2>/dev/null && [ ! -e "$work/game/status" ]; }
+
+start game 80 25
+
+# The title, drawn up to the last line before the melody.
+wait_for game "FISCH!" 10
+title=$(screen_of game)
+[ "$(pane_flags game)" = "1 0" ] || fail "the game is not on the alternate screen with the cursor hidden"
+
+tmux_ resize-window -t game -x 10 -y 5
+expected=$(printf '%s\n' "Molventari" "needs a" "terminal" "of at" "least 80 ×")
+deadline=$((SECONDS + 5))
+until [ "$(screen_of game)" = "$expected" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the 10 × 5 pane does not show the start of the size message"
+  sleep 0.2
+done
+[ "$(tmux_ display -p -t game '#{pane_width}x#{pane_height}')" = 10x5 ] || fail "the pane is not 10 × 5"
+sleep 1
+[ "$(screen_of game)" = "$expected" ] || fail "the size message did not stay as it was"
+alive || fail "the game did not survive the 10 × 5 pane"
+[ "$(pane_flags game)" = "1 0" ] || fail "the game left the alternate screen in the small pane"
+
+# Back at full size: everything the title showed, and after the melody the invitation too.
+tmux_ resize-window -t game -x 80 -y 25
+wait_for game "MOLVENTARIK" 5
+deadline=$((SECONDS + 5))
+until [ "$(screen_of game | sed 22d)" = "$(sed 22d <<<"$title")" ]; do
+  [ "$SECONDS" -lt "$deadline" ] ||
+    fail "the title screen is not whole again: $(diff <(echo "$title") <(screen_of game))"
+  sleep 0.2
+done
+alive || fail "the game ended after growing back"
+wait_for game "Bitte Taste drücken!" 30
+row=$(screen_of game | sed -n 22p)
+[ "${row:0:21}" = "≡Bitte Taste drücken!" ] || fail "the invitation is not in row 22 from column 2: $row"
+
+tmux_ send-keys -t game Space
+wait_for game "SPIELANLEITUNG:" 10
+tmux_ send-keys -t game Space
+tmux_ send-keys -t game 5 0 Enter
+wait_for game "^Bitte raten Sie die Zahl:   50 *$" 10
+wait_for game "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 10
+[ "$(pane_flags game)" = "1 0" ] || fail "the game left the alternate screen"
+
+ends_restored game TERM
+echo "terminal host: size message at 10 × 5, the title whole again at 80 × 25, a guess answered, the pane restored"

@@ -1,0 +1,81 @@
+# Sourced by the tests of the terminal host: a private tmux server with no display, the game in
+# its panes run between two snapshots of the terminal's mode, and the panes read back as text.
+#   $1 of the caller: the game binary; $2: what the test is called (it names the tmux socket).
+# Sets up an EXIT trap that ends the tmux server and removes the work directory.
+
+binary=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/molventarik-$2.XXXXXX")
+socket="molventarik-$2-$$"
+panes=()
+
+tmux_() { TERM=${TERM:-xterm} tmux -L "$socket" -f /dev/null "$@"; }
+end_tmux_session() {
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_tmux_session EXIT
+
+fail() {
+  echo "FAILED: $*"
+  for pane in "${panes[@]}"; do
+    echo "--- pane $pane:"
+    tmux_ capture-pane -p -t "$pane" 2>/dev/null || true
+  done
+  exit 1
+}
+
+# The game in the pane, between two snapshots of the terminal's mode; its status when it ends.
+cat > "$work/run.sh" <<EOF
+#!/bin/sh
+stty -g > "\$1/before"
+env -u DISPLAY -u WAYLAND_DISPLAY "$binary" &
+echo \$! > "\$1/pid"
+wait \$!
+echo \$? > "\$1/status"
+stty -g > "\$1/after"
+exec sleep 600
+EOF
+chmod +x "$work/run.sh"
+
+start() { # name columns rows
+  mkdir -p "$work/$1"
+  panes+=("$1")
+  tmux_ new-session -d -s "$1" -x "$2" -y "$3" "$work/run.sh $work/$1"
+}
+
+screen_of() { tmux_ capture-pane -p -t "$1"; }
+
+wait_for() { # pane pattern seconds
+  local deadline=$((SECONDS + $3))
+  until screen_of "$1" | grep -qE -- "$2"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "'$2' did not appear in pane $1"
+    sleep 0.2
+  done
+}
+
+wait_for_file() { # path seconds
+  local deadline=$((SECONDS + $2))
+  until [ -s "$1" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1 was not written"
+    sleep 0.1
+  done
+}
+
+pane_flags() { tmux_ display -p -t "$1" '#{alternate_on} #{cursor_flag}'; }
+
+game_pid() { cat "$work/$1/pid"; }
+
+# The signal (SIGTERM unless named) ends the game with 128 + its number, and leaves the pane
+# as it was: the normal screen, the cursor shown, the same terminal mode, the game gone.
+ends_restored() { # pane [signal]
+  local signal=${2:-TERM}
+  local expected=$((128 + $(kill -l "$signal")))
+  kill -s "$signal" "$(game_pid "$1")"
+  wait_for_file "$work/$1/status" 10
+  [ "$(cat "$work/$1/status")" = "$expected" ] ||
+    fail "$1 ended with status $(cat "$work/$1/status") after SIG$signal, not $expected"
+  wait_for_file "$work/$1/after" 5
+  [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown: $(pane_flags "$1")"
+  cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
+  ! screen_of "$1" | grep -q '≡' || fail "$1 still shows the game"
+}
