@@ -65,9 +65,20 @@ protected:
     void draw(std::string_view macro, Site site = Site::current()) { statement(site), m_console.draw(macro); }
     [[noreturn]] void endProgram(Site site = Site::current()) { statement(site), m_console.endProgram(); }
 
-    // Functions used inside a statement: they make no check of their own.
-    float inputNumber(std::string_view prompt) { return m_console.inputNumber(prompt); }
-    std::string charOf(std::int16_t code) { return m_console.charOf(code); }
+    // An input statement: its check comes before the prompt, not after the line is read.
+    float inputNumber(std::string_view prompt, Site site = Site::current())
+    {
+        statement(site);
+        return m_console.inputNumber(prompt);
+    }
+
+    // Functions used inside a statement: they make no check of their own, but a failure is
+    // reported at their place.
+    std::string charOf(std::int16_t code, Site site = Site::current())
+    {
+        m_console.runtime().setStatementSite(siteAddress(site));
+        return m_console.charOf(code);
+    }
     std::string stringRef(const std::string& variable) { return m_console.stringRef(variable); }
     console::TimeOfDay timeOfDay() { return m_console.runtime().host().timeOfDay(); }
 
@@ -79,12 +90,16 @@ protected:
     }
 
 private:
-    // The statement's place: a digest of its file in the upper half, its line in the lower.
+    // The statement's place: a digest of its file's name in the upper half, its line in the
+    // lower. Only the name counts, not the folder the game was built in, so that the address
+    // is the same for every build of the same source.
     static std::uint32_t siteAddress(const Site& site)
     {
+        std::string_view file = site.file_name();
+        file = file.substr(file.find_last_of('/') + 1);
         std::uint32_t hash = 2166136261u;
-        for (const char* c = site.file_name(); *c; ++c)
-            hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+        for (char c : file)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
         return (((hash >> 16) ^ hash) & 0xFFFF) << 16 | (site.line() & 0xFFFF);
     }
 

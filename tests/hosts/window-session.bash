@@ -25,23 +25,24 @@ end_session() {
 }
 trap end_session EXIT
 
-# A display number that no other X server (or another test running in parallel) holds.
+# An X server on a display number it picks itself, so that tests running in parallel (and any
+# other X server on the machine) never share one.
 start_xvfb() {
     local number
-    for number in $(seq 70 199); do
-        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-        Xvfb ":$number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$number"
-        for _ in $(seq 100); do
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+            number=$(head -n 1 "$work/display")
+            export DISPLAY=":$number"
             xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
     done
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
     echo "could not start Xvfb" >&2
     return 1
 }
