@@ -66,29 +66,11 @@ terminal_cases() {
   echo "ok: terminal, SIGINT in the middle of a guess"
 }
 
-# An X server on a display number it picks itself and reports when it is ready, so that tests
-# starting servers at the same moment never end up talking to the same one.
-start_private_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local number
-  for _ in $(seq 200); do
-    if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
-      number=$(head -n 1 "$work/display")
-      export DISPLAY=":$number"
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-
 window_cases() {
   { command -v Xvfb && command -v xdotool; } >/dev/null || { echo "Xvfb or xdotool is not installed: skipped"; exit 77; }
   source "$(dirname "$0")/window-session.bash" "$1"
   trap 'exit 1' TERM INT HUP
-  start_private_xvfb || { echo "could not start Xvfb"; cat "$work/xvfb.log"; exit 1; }
+  start_xvfb || { cat "$work/xvfb.log"; exit 1; }
   local display_size failures=0 signal status expected
   display_size=$(xdotool getdisplaygeometry)
   for signal in "${signals[@]}"; do
