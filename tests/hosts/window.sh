@@ -91,8 +91,13 @@ else
     check "nothing typed ahead by the Shift presses: the line is empty" \
         cells_are 1 1 "$prompt$cursor_mark"
 
-    xdotool type 'ü'
+    # A German keyboard, as a German player has: ü is a key of its own. (Typed on the default
+    # layout, xdotool would lend ü a spare key only for a moment, and a busy game could read
+    # the press after the loan is over.)
+    setxkbmap -layout de
+    xdotool key udiaeresis
     check "a German character typed at the prompt is echoed" wait_for_screen "^${prompt}ü$cursor_mark" 30
+    setxkbmap -layout us
 
     if [ -n "$window_manager" ]; then
         xdotool key alt+Return
