@@ -58,14 +58,14 @@ def median_time(name, unit="us"):
     return f"{nanoseconds / scale[unit]:.2f} {unit}"
 
 
-def counter(name, key, fmt="{:.2f}"):
+def counter(name, key, fmt="{:.2f}", scale=1):
     b = medians.get(name)
-    return fmt.format(b[key]) if b and key in b else "not measured"
+    return fmt.format(b[key] * scale) if b and key in b else "not measured"
 
 
 row("screen: print an 80-character line", median_time("printEightyCharacterLine"), "well under a frame")
 row("screen: scroll the text window", median_time("scrollTextWindow"), "<= 20 us")
-row("editor: time per typed-ahead character", counter("typeAheadAtTheEnd", "time_per_char", "{:.2e} s"), "-")
+row("editor: time per typed-ahead character", counter("typeAheadAtTheEnd", "time_per_char", "{:.0f} ns", 1e9), "-")
 row("editor: cells written per typed character", counter("typeAheadAtTheEnd", "cells_per_char"), "near 1")
 row("a whole scripted game (title, 5 guesses, loss)", median_time("wholeScriptedGame"), "< 1 ms")
 row("audio: render one second", median_time("renderOneSecondOfAudio"), "a tiny fraction of 1 s")
