@@ -14,16 +14,6 @@ namespace {
 
 const std::string titleMelody = "ccggeeccddggcegccggeeccddggc";
 
-std::optional<ErrorKind> failureOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const console::RuntimeError& error) {
-        return error.kind;
-    }
-    return std::nullopt;
-}
-
 std::int32_t periodOfLetter(char letter)
 {
     switch (letter) {

@@ -13,16 +13,6 @@ using console::timeOfTick;
 
 namespace {
 
-std::optional<ErrorKind> failureOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const console::RuntimeError& error) {
-        return error.kind;
-    }
-    return std::nullopt;
-}
-
 struct ToneTest : ::testing::Test {
     TestConsole test;
     console::Console& console = test.console;

@@ -1,6 +1,8 @@
 // The real game on the stream host, driven through a pipe as a script would drive it, with a
 // fixed start time so that every run draws the same secrets.
 
+#include "TestConsole.h"
+
 #include "console/Console.h"
 #include "game/Game.h"
 #include "host/StreamHost.h"
@@ -65,17 +67,7 @@ Transcript playWithoutInput() { return playWith(std::nullopt); }
 
 ::testing::AssertionResult matchesGoldenTranscript(const std::string& actual, const std::string& name)
 {
-    const std::string path = std::string(GOLDEN_DIR) + "/stream-" + name + ".txt";
-    if (std::getenv("MOLVENTARIK_UPDATE_GOLDEN")) {
-        std::ofstream(path) << actual;
-        return ::testing::AssertionSuccess();
-    }
-    std::ifstream file(path);
-    std::stringstream expected;
-    expected << file.rdbuf();
-    if (expected.str() == actual)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the transcript differs from " << path << ":\n" << actual;
+    return matchesGoldenFile(actual, "stream-" + name + ".txt");
 }
 
 // The secret of the first round, as the loss line of a lost round tells it.

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -32,25 +33,44 @@ struct TestConsole {
     std::string row(int row) { return host::textRow(screen(), row); }
 };
 
-// Compares a screen with the golden text fixture of that name (tests/golden/NAME.txt). With
-// MOLVENTARIK_UPDATE_GOLDEN set in the environment of a test run, writes the fixture instead.
-inline ::testing::AssertionResult matchesGolden(const console::Screen& screen, const std::string& name)
+// Compares a text with the golden fixture tests/golden/FILE. With MOLVENTARIK_UPDATE_GOLDEN set
+// in the environment of a test run, writes the fixture instead.
+inline ::testing::AssertionResult matchesGoldenFile(const std::string& actual, const std::string& file)
 {
-    const std::string path = std::string(GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string actual = host::goldenText(screen);
+    const std::string path = std::string(GOLDEN_DIR) + "/" + file;
     if (std::getenv("MOLVENTARIK_UPDATE_GOLDEN")) {
         std::ofstream(path) << actual;
         return ::testing::AssertionSuccess();
     }
-    std::ifstream file(path);
+    std::ifstream stored(path);
     std::stringstream expected;
-    expected << file.rdbuf();
+    expected << stored.rdbuf();
     if (expected.str() == actual)
         return ::testing::AssertionSuccess();
-    const std::string failed = std::string(::testing::TempDir()) + name;
-    std::ofstream(failed + ".txt") << actual;
-    host::writePng(screen, failed + ".png");
-    return ::testing::AssertionFailure() << "the screen differs from " << path << "; it is in " << failed
-                                         << ".txt and .png\n"
-                                         << actual;
+    return ::testing::AssertionFailure() << "the text differs from " << path << ":\n" << actual;
+}
+
+// Compares a screen with the golden text fixture of that name (tests/golden/NAME.txt); a screen
+// that differs is also kept as text and picture for a person to look at.
+inline ::testing::AssertionResult matchesGolden(const console::Screen& screen, const std::string& name)
+{
+    const ::testing::AssertionResult result = matchesGoldenFile(host::goldenText(screen), name + ".txt");
+    if (!result) {
+        const std::string failed = std::string(::testing::TempDir()) + name;
+        std::ofstream(failed + ".txt") << host::goldenText(screen);
+        host::writePng(screen, failed + ".png");
+        return ::testing::AssertionFailure() << "kept in " << failed << ".txt and .png; " << result.message();
+    }
+    return result;
+}
+
+// The run-time error a call stops with, if any.
+inline std::optional<console::ErrorKind> failureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const console::RuntimeError& error) {
+        return error.kind;
+    }
+    return std::nullopt;
 }

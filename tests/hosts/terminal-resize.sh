@@ -45,13 +45,7 @@ wait_for game "Bitte Taste drücken!" 30
 row=$(screen_of game | sed -n 22p)
 [ "${row:0:21}" = "≡Bitte Taste drücken!" ] || fail "the invitation is not in row 22 from column 2: $row"
 
-tmux_ send-keys -t game Space
-wait_for game "SPIELANLEITUNG:" 10
-tmux_ send-keys -t game Space
-tmux_ send-keys -t game 5 0 Enter
-wait_for game "^Bitte raten Sie die Zahl:   50 *$" 10
-wait_for game "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 10
-[ "$(pane_flags game)" = "1 0" ] || fail "the game left the alternate screen"
+guess_from_the_title game
 
 ends_restored game TERM
 echo "terminal host: size message at 10 × 5, the title whole again at 80 × 25, a guess answered, the pane restored"

@@ -36,13 +36,7 @@ wait_for small "MOLVENTARIK" 10
 # The melody plays before the title waits for a key; a blank leaves the title and another the
 # instructions, and both stand before the guess in the line.
 wait_for game "Bitte Taste drücken!" 30
-tmux_ send-keys -t game Space
-wait_for game "SPIELANLEITUNG:" 10
-tmux_ send-keys -t game Space
-tmux_ send-keys -t game 5 0 Enter
-wait_for game "^Bitte raten Sie die Zahl:   50 *$" 10
-wait_for game "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 10
-[ "$(pane_flags game)" = "1 0" ] || fail "the game left the alternate screen"
+guess_from_the_title game
 
 ends_restored game
 ends_restored small

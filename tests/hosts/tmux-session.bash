@@ -79,3 +79,16 @@ ends_restored() { # pane [signal]
   cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
   ! screen_of "$1" | grep -q '≡' || fail "$1 still shows the game"
 }
+
+# From the title's wait for a key: a blank leaves the title and another the instructions (both
+# stand before the guess in the line), then the guess 50 is typed and answered, all on the
+# alternate screen.
+guess_from_the_title() { # pane
+  tmux_ send-keys -t "$1" Space
+  wait_for "$1" "SPIELANLEITUNG:" 10
+  tmux_ send-keys -t "$1" Space
+  tmux_ send-keys -t "$1" 5 0 Enter
+  wait_for "$1" "^Bitte raten Sie die Zahl:   50 *$" 10
+  wait_for "$1" "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 10
+  [ "$(pane_flags "$1")" = "1 0" ] || fail "the game left the alternate screen"
+}
