@@ -2,7 +2,7 @@
 #include "console/SquareWave.h"
 #include "console/StreamingAudioSink.h"
 #include "game/Game.h"
-#include "host/ScriptedHost.h"
+#include "tests/support/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "console/Console.h"
 #include "console/LineEditor.h"
-#include "host/ScriptedHost.h"
+#include "tests/support/ScriptedHost.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

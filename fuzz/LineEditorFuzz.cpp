@@ -8,7 +8,7 @@
 
 #include "console/Console.h"
 #include "console/LineEditor.h"
-#include "host/ScriptedHost.h"
+#include "tests/support/ScriptedHost.h"
 
 #include <algorithm>
 #include <cstdint>

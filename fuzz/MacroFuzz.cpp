@@ -11,7 +11,7 @@
 
 #include "console/Console.h"
 #include "console/RuntimeError.h"
-#include "host/ScriptedHost.h"
+#include "tests/support/ScriptedHost.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "GameTestSupport.h"
 
 #include "console/StreamingAudioSink.h"
-#include "host/SdlAudio.h"
+#include "host/shared/SdlAudio.h"
 
 #include <cstdlib>
 #include <optional>

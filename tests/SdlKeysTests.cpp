@@ -1,6 +1,6 @@
 // The window's keyboard translation: SDL key-down and text events in, key reports out.
 
-#include "host/SdlKeys.h"
+#include "host/window/SdlKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "console/Console.h"
 #include "game/Game.h"
-#include "host/StreamHost.h"
+#include "host/stream/StreamHost.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "TestConsole.h"
 
 #include "console/Cp437.h"
-#include "host/TerminalScreen.h"
+#include "host/terminal/TerminalScreen.h"
 
 #include <algorithm>
 #include <ostream>

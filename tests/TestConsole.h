@@ -3,8 +3,8 @@
 // A console on the scripted test host, for tests of the console's operations and of the game.
 
 #include "console/Console.h"
-#include "host/ScreenDump.h"
-#include "host/ScriptedHost.h"
+#include "tests/support/ScreenDump.h"
+#include "tests/support/ScriptedHost.h"
 
 #include <fstream>
 #include <functional>

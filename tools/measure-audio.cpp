@@ -8,8 +8,8 @@
 #include "console/SquareWave.h"
 #include "console/StreamingAudioSink.h"
 #include "game/Game.h"
-#include "host/ScriptedHost.h"
-#include "host/SdlAudio.h"
+#include "tests/support/ScriptedHost.h"
+#include "host/shared/SdlAudio.h"
 #include "tools/WaveAnalysis.h"
 
 #include <SDL.h>

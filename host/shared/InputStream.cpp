@@ -1,4 +1,4 @@
-#include "host/InputStream.h"
+#include "host/shared/InputStream.h"
 
 #include <cerrno>
 #include <poll.h>

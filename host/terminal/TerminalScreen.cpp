@@ -1,4 +1,4 @@
-#include "host/TerminalScreen.h"
+#include "host/terminal/TerminalScreen.h"
 
 #include "console/Cp437.h"
 #include "console/Font.h"

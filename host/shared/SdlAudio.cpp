@@ -1,4 +1,4 @@
-#include "host/SdlAudio.h"
+#include "host/shared/SdlAudio.h"
 
 #include "console/StreamingAudioSink.h"
 

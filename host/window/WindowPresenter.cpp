@@ -1,4 +1,4 @@
-#include "host/WindowPresenter.h"
+#include "host/window/WindowPresenter.h"
 
 #include "console/Palette.h"
 

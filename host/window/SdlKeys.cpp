@@ -1,4 +1,4 @@
-#include "host/SdlKeys.h"
+#include "host/window/SdlKeys.h"
 
 #include "console/Cp437.h"
 

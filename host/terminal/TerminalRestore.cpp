@@ -1,4 +1,4 @@
-#include "host/TerminalRestore.h"
+#include "host/terminal/TerminalRestore.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "host/SystemClock.h"
+#include "host/shared/SystemClock.h"
 
 #include <ctime>
 

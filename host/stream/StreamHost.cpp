@@ -1,8 +1,8 @@
-#include "host/StreamHost.h"
+#include "host/stream/StreamHost.h"
 
 #include "console/Cp437.h"
 #include "host/Hosts.h"
-#include "host/SystemClock.h"
+#include "host/shared/SystemClock.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "host/TerminalKeys.h"
+#include "host/terminal/TerminalKeys.h"
 
 #include "console/Cp437.h"
 

@@ -1,4 +1,4 @@
-#include "host/WindowBell.h"
+#include "host/window/WindowBell.h"
 
 #include <SDL_syswm.h>
 

@@ -1,4 +1,4 @@
-#include "host/SignalEvents.h"
+#include "host/shared/SignalEvents.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "host/ScreenDump.h"
+#include "tests/support/ScreenDump.h"
 
 #include "console/Cp437.h"
 #include "console/Font.h"

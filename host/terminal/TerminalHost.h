@@ -5,10 +5,10 @@
 // terminal in raw mode, the sound on the audio device when there is one.
 
 #include "console/Host.h"
-#include "host/InputStream.h"
-#include "host/TerminalKeys.h"
-#include "host/TerminalScreen.h"
-#include "host/TerminalSignals.h"
+#include "host/shared/InputStream.h"
+#include "host/terminal/TerminalKeys.h"
+#include "host/terminal/TerminalScreen.h"
+#include "host/terminal/TerminalSignals.h"
 
 #include <memory>
 #include <optional>

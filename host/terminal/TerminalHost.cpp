@@ -1,9 +1,9 @@
-#include "host/TerminalHost.h"
+#include "host/terminal/TerminalHost.h"
 
 #include "host/Hosts.h"
-#include "host/SdlAudio.h"
-#include "host/SystemClock.h"
-#include "host/TerminalRestore.h"
+#include "host/shared/SdlAudio.h"
+#include "host/shared/SystemClock.h"
+#include "host/terminal/TerminalRestore.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,17 +8,17 @@
 // - the screen at 4:3 (a pixel 2.4 times as tall as wide), by default 1280 × 960 or the
 //   largest that fits the desktop, letterboxed when resized, crisp at any size, high DPI;
 // - desktop fullscreen on Alt+Enter and F11;
-// - the keyboard through SDL's text input and key-down events (host/SdlKeys.h);
+// - the keyboard through SDL's text input and key-down events (host/window/SdlKeys.h);
 // - drawing only when the console presents a changed screen, or the window was exposed or
 //   resized; waiting blocks in SDL's event queue, so a game waiting for a key uses no processor;
 // - keyboard input redirected from a pipe or file, read on a thread while the window lives on;
-// - the audio device of host/SdlAudio.h, or silence without one; the beep is the X11 bell;
+// - the audio device of host/shared/SdlAudio.h, or silence without one; the beep is the X11 bell;
 // - closing the window ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it with
 //   128 plus the signal's number.
 // Not supported: the mouse, the clipboard, more than one window.
 
 #include "console/Host.h"
-#include "host/SdlKeys.h"
+#include "host/window/SdlKeys.h"
 
 #include <SDL.h>
 

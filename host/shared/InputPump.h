@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/InputStream.h"
+#include "host/shared/InputStream.h"
 
 #include <SDL.h>
 

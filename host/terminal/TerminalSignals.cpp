@@ -1,6 +1,6 @@
-#include "host/TerminalSignals.h"
+#include "host/terminal/TerminalSignals.h"
 
-#include "host/TerminalRestore.h"
+#include "host/terminal/TerminalRestore.h"
 
 #include <atomic>
 #include <cerrno>

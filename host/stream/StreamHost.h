@@ -13,7 +13,7 @@
 
 #include "console/Host.h"
 #include "console/Screen.h"
-#include "host/InputStream.h"
+#include "host/shared/InputStream.h"
 
 #include <optional>
 #include <string>

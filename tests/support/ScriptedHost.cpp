@@ -1,4 +1,4 @@
-#include "host/ScriptedHost.h"
+#include "tests/support/ScriptedHost.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "host/WindowHost.h"
+#include "host/window/WindowHost.h"
 
 #include "host/Hosts.h"
-#include "host/InputPump.h"
-#include "host/InputStream.h"
-#include "host/SdlAudio.h"
-#include "host/SignalEvents.h"
-#include "host/WindowBell.h"
-#include "host/WindowPresenter.h"
+#include "host/shared/InputPump.h"
+#include "host/shared/InputStream.h"
+#include "host/shared/SdlAudio.h"
+#include "host/shared/SignalEvents.h"
+#include "host/window/WindowBell.h"
+#include "host/window/WindowPresenter.h"
 
 #include <chrono>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "host/InputPump.h"
+#include "host/shared/InputPump.h"
 
 #include <condition_variable>
 #include <deque>
