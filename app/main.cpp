@@ -8,10 +8,16 @@
 
 int main()
 {
-    // A window when there is a display, else the terminal, else plain streams.
-    std::unique_ptr<console::Host> host = host::makeWindowHost();
+    // A window when there is a display, else the terminal, else plain streams: of the hosts that
+    // this build has.
+    std::unique_ptr<console::Host> host;
+#if defined(MOLVENTARIK_WINDOW_HOST)
+    host = host::makeWindowHost();
+#endif
+#if defined(MOLVENTARIK_TERMINAL_HOST)
     if (!host)
         host = host::makeTerminalHost();
+#endif
     if (!host)
         host = host::makeStreamHost();
     if (!host) {

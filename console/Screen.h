@@ -93,8 +93,8 @@ public:
     // What is shown.
     ScreenMode mode() const { return m_mode; }
     const Pixels& pixels() const { return m_pixels; }
-    std::uint8_t pixel(int x, int y) const { return m_pixels[y * screenWidth + x]; }
-    const Cell& cell(int row, int column) const { return m_cells[(row - 1) * textColumns + (column - 1)]; }
+    std::uint8_t pixel(int x, int y) const { return m_pixels[pixelIndex(x, y)]; }
+    const Cell& cell(int row, int column) const { return m_cells[cellIndex(row, column)]; }
     TextPosition cursor() const { return m_cursor; }
     std::uint8_t foreground() const { return m_foreground; }
     PenPosition pen() const { return m_pen; }
@@ -105,7 +105,12 @@ private:
     void printItem(std::string_view item);
     void scrollTextWindow();
     void clearAll();
-    Cell& cellAt(TextPosition position) { return m_cells[(position.row - 1) * textColumns + (position.column - 1)]; }
+    Cell& cellAt(TextPosition position) { return m_cells[cellIndex(position.row, position.column)]; }
+    static std::size_t pixelIndex(int x, int y) { return static_cast<std::size_t>(y * screenWidth + x); }
+    static std::size_t cellIndex(int row, int column)
+    {
+        return static_cast<std::size_t>((row - 1) * textColumns + (column - 1));
+    }
 
     ScreenMode m_mode = ScreenMode::Text;
     Pixels m_pixels {};

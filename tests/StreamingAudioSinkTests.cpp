@@ -77,7 +77,7 @@ TEST(StreamingAudioSink, ALateSoundIsAnUnderrunAndTheRestOfItStaysOnTheTimeline)
     device.callbacks(3);
     EXPECT_EQ(device.sink.underruns(), 1);
     const std::int64_t secondEnd = lead + sampleOfTick(30, rate);
-    EXPECT_NE(device.heard[static_cast<std::size_t>(device.position() - 2 * callback)], 0);
+    EXPECT_NE(device.heard[device.heard.size() - 2 * callback], 0);
     EXPECT_NE(device.heard[static_cast<std::size_t>(secondEnd - 1)], 0);
     EXPECT_EQ(device.heardFrom(secondEnd, 200), std::vector<std::int16_t>(200, 0));
 }
