@@ -42,6 +42,7 @@ public:
     void breakRequest() override { reports.push_back({ Report::Kind::Break, {} }); }
     void pauseRequest() override { reports.push_back({ Report::Kind::Pause, {} }); }
     void endRequest(int) override { reports.push_back({ Report::Kind::End, {} }); }
+    bool endRequested() const override { return false; }
     std::vector<Report> reports;
 };
 

@@ -224,7 +224,7 @@ std::optional<std::uint8_t> WindowHost::readInputByte(console::HostEvents& event
     for (;;) {
         pollEvents(events);
         // Nobody is left to type the rest of the line; the console ends the program.
-        if (m_endRequested)
+        if (events.endRequested())
             return std::nullopt;
         const InputStream::Result result = m_input->take();
         if (result.status == InputStream::Status::Byte)
@@ -289,7 +289,6 @@ void WindowHost::handleWindowEvent(const SDL_WindowEvent& event, console::HostEv
 
 void WindowHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
-    m_endRequested = true;
     events.endRequest(exitStatus);
 }
 
