@@ -59,13 +59,17 @@ void Runtime::checkBreak()
     actOnRequests();
 }
 
+// A break pressed during the pause ends it and is acted on as soon as the program goes on.
 void Runtime::actOnRequests()
 {
     endIfRequested();
     if (m_breakRequested)
         breakProgram();
-    if (m_pauseRequested)
-        pause();
+    if (!m_pauseRequested)
+        return;
+    pause();
+    if (m_breakRequested)
+        breakProgram();
 }
 
 void Runtime::endIfRequested()
@@ -98,10 +102,15 @@ void Runtime::sleepUntil(Nanoseconds deadline)
     }
 }
 
+// The line editor does not wait while keys are in the buffer: keys that arrived together with
+// a break, typed before it, reach the line before the break is acted on.
 void Runtime::waitForKeyEvent()
 {
     for (;;) {
-        checkBreak();
+        m_host.pollEvents(*this);
+        if (!m_typeAhead.empty())
+            return;
+        actOnRequests();
         if (!m_typeAhead.empty())
             return;
         hostWait(std::nullopt);
