@@ -72,10 +72,11 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 echo "tools/setup.sh: ${#missing[@]} Debian packages are missing: ${missing[*]}"
 echo "tools/setup.sh: updating the package lists (apt-get update)"
-"${as_root[@]}" apt-get update
+# apt reads nothing from standard input, which is left to what comes after the set-up.
+"${as_root[@]}" apt-get update </dev/null
 install=(apt-get install -y --no-install-recommends)
-total=$("${as_root[@]}" "${install[@]}" --simulate "${missing[@]}" | grep -c '^Inst ' || true)
+total=$("${as_root[@]}" "${install[@]}" --simulate "${missing[@]}" </dev/null | grep -c '^Inst ' || true)
 echo "tools/setup.sh: installing $total packages: the ${#missing[@]} above and those they need."
 echo "tools/setup.sh: apt says how much it downloads and how much disk it takes, then shows each step."
-"${as_root[@]}" "${install[@]}" "${missing[@]}"
+"${as_root[@]}" "${install[@]}" "${missing[@]}" </dev/null
 echo "tools/setup.sh: the Debian packages are installed."
