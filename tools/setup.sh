@@ -51,7 +51,7 @@ cannot_install() {
     echo "These are missing:"
     echo "  ${missing[*]}" | fold -s -w 96
     echo "Either run the same command again as root, or have them installed (as root):"
-    echo "  apt-get install --no-install-recommends ${missing[*]}" | fold -s -w 96
+    echo "  apt-get install --no-install-recommends ${missing[*]}"
     echo "and then run the command again."
   } >&2
   exit 1
