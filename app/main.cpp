@@ -1,13 +1,16 @@
 // Molventarik: picks the host that can show the game here and runs the game on it.
 
+#include "app/CommandLine.h"
 #include "console/Console.h"
 #include "game/Game.h"
 #include "host/Hosts.h"
 
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = app::answerCommandLine(argc, argv))
+        return *status;
     // A window when there is a display, else the terminal, else plain streams: of the hosts that
     // this build has.
     std::unique_ptr<console::Host> host;

@@ -32,10 +32,11 @@ timespec timespecOf(Nanoseconds duration)
 
 } // namespace
 
-TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio)
+TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
+    TerminalCharset charset)
     : m_terminal(terminal)
     , m_output(output)
-    , m_screen(depth)
+    , m_screen(depth, charset)
     , m_audio(std::move(audio))
     , m_input(STDIN_FILENO)
     , m_inputRedirected(standardInputIsStream())
@@ -261,7 +262,8 @@ std::unique_ptr<console::Host> makeTerminalHost()
     if (!audio)
         audio = std::make_unique<console::SilentAudioSink>();
     const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
-    auto host = std::make_unique<TerminalHost>(terminal, STDOUT_FILENO, depth, std::move(audio));
+    // The locale says what the terminal can show: UTF-8, or a set of single bytes.
+    auto host = std::make_unique<TerminalHost>(terminal, STDOUT_FILENO, depth, std::move(audio), terminalCharsetOfLocale());
     if (!host->start())
         return nullptr;
     return host;

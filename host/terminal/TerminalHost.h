@@ -19,8 +19,9 @@ namespace host {
 class TerminalHost final : public console::Host {
 public:
     // `terminal` is the keyboard, opened for this host and closed with it; `output` shows the
-    // screen. Call start() before anything else.
-    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio);
+    // screen in the characters of `charset`. Call start() before anything else.
+    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
+        TerminalCharset charset = TerminalCharset::Utf8);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;

@@ -198,7 +198,8 @@ constexpr std::array<int, 16> ansiColours = { 0, 4, 2, 6, 1, 5, 3, 7, 60, 64, 62
 
 void appendNumber(std::string& out, int number) { out += std::to_string(number); }
 
-bool narrowForSure(char32_t glyph) { return glyph < 0x100; }
+// Every character of a single-byte charset is one column wide; in UTF-8, the Latin-1 ones are.
+bool narrowForSure(char32_t glyph, TerminalCharset charset) { return charset != TerminalCharset::Utf8 || glyph < 0x100; }
 
 // The first `count` characters of UTF-8 text: a word cut at the terminal's edge, where the
 // terminal, not wrapping, would write its rest over the last column.
@@ -285,10 +286,10 @@ std::string TerminalScreen::drawChangedCells()
             if (row != nextRow || column != nextColumn)
                 appendMove(out, row, column);
             appendAttributes(out, cell);
-            appendUtf8(out, cell.glyph);
+            appendInCharset(out, cell.glyph, m_charset);
             m_shown[index] = cell;
             nextRow = row;
-            nextColumn = narrowForSure(cell.glyph) ? column + 1 : -1;
+            nextColumn = narrowForSure(cell.glyph, m_charset) ? column + 1 : -1;
         }
     }
     return out;
@@ -334,7 +335,7 @@ std::string TerminalScreen::tooSmallMessage()
     }
     if (row <= m_rows)
         out += line;
-    return out;
+    return inCharset(out, m_charset);
 }
 
 void TerminalScreen::appendMove(std::string& out, int row, int column) const

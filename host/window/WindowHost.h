@@ -7,7 +7,7 @@
 //   until the display is given back;
 // - the screen at 4:3 (a pixel 2.4 times as tall as wide), by default 1280 × 960 or the
 //   largest that fits the desktop, letterboxed when resized, crisp at any size, high DPI;
-// - desktop fullscreen on Alt+Enter and F11;
+// - desktop fullscreen on Alt+Enter and F11, also where no window manager takes the request;
 // - the keyboard through SDL's text input and key-down events (host/window/SdlKeys.h);
 // - drawing only when the console presents a changed screen, or the window was exposed or
 //   resized; waiting blocks in SDL's event queue, so a game waiting for a key uses no processor;
@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 namespace host {
 
@@ -60,6 +61,8 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
     void toggleFullscreen();
+    void enterFullscreen();
+    void leaveFullscreen();
 
     std::unique_ptr<SignalEvents> m_signals;
     Uint32 m_signalEvent;
@@ -69,6 +72,8 @@ private:
     SdlKeys m_keys;
     bool m_inputRedirected = false;
     std::unique_ptr<InputPump> m_input;
+    // Where the window stood before it was made fullscreen.
+    std::optional<SDL_Rect> m_windowedPlace;
     std::unique_ptr<console::AudioSink> m_audio;
 };
 
