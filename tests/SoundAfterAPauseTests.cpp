@@ -186,6 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundAfterAPauseTest,
         PauseCase { "melody200ms", titleMelody, 20, 200 * millisecond },
         PauseCase { "melody600ms", titleMelody, 20, 600 * millisecond },
         PauseCase { "melody2s", titleMelody, 20, 2'000 * millisecond }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
