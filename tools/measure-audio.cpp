@@ -126,24 +126,16 @@ public:
         : m_audio(audio)
     {
     }
-    void enterGraphicsMode() override { }
-    void present(const console::Screen&) override { }
-    void restoreDisplay() override { }
     console::Nanoseconds now() override
     {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-    console::TimeOfDay timeOfDay() override { return {}; }
-    void pollEvents(console::HostEvents&) override { }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
     {
         if (deadline)
             std::this_thread::sleep_for(std::chrono::nanoseconds(*deadline - now()));
     }
-    bool inputRedirected() const override { return false; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents&) override { return std::nullopt; }
     bool outputRedirected() const override { return true; }
-    void beep() override { }
     console::AudioSink& audio() override { return m_audio; }
 
 private:

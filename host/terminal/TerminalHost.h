@@ -39,7 +39,6 @@ public:
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    bool outputRedirected() const override { return false; }
     void beep() override;
     console::AudioSink& audio() override { return *m_audio; }
 
