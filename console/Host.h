@@ -5,6 +5,7 @@
 #include "console/SoundTick.h"
 
 #include <optional>
+#include <string_view>
 
 namespace console {
 
@@ -72,6 +73,11 @@ public:
     virtual std::optional<std::uint8_t> readInputByte(HostEvents& events) = 0;
     // Screen output that is not a display a player watches (a pipe or a file).
     virtual bool outputRedirected() const = 0;
+    // A text of the console's own (the break, the error report) that the program ends right
+    // after, with no key wait that would let the player read it. A host whose display goes
+    // with the program writes it, once the display is given back, where it stays to be read;
+    // one whose output stays (a transcript) already holds it.
+    virtual void leaveMessage(std::string_view) { }
 
     virtual void beep() = 0;
     virtual AudioSink& audio() = 0;

@@ -68,10 +68,20 @@ void TerminalHost::present(const console::Screen& screen)
         write(m_screen.frame(screen));
 }
 
+// What the console said last, when the program ends right after it, goes on the terminal as
+// it was given back, where the player still finds it.
 void TerminalHost::restoreDisplay()
 {
     m_graphics = false;
     releaseTerminal();
+    write(m_leftMessages);
+    m_leftMessages.clear();
+}
+
+void TerminalHost::leaveMessage(std::string_view text)
+{
+    m_leftMessages.append(text);
+    m_leftMessages += '\n';
 }
 
 Nanoseconds TerminalHost::now()

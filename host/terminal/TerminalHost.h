@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -39,6 +40,7 @@ public:
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return false; }
+    void leaveMessage(std::string_view text) override;
     void beep() override;
     console::AudioSink& audio() override { return *m_audio; }
 
@@ -66,6 +68,7 @@ private:
     bool m_delivered = false; // by the look at the devices now under way
     bool m_endRequested = false;
     console::Nanoseconds m_lastKeyboardByte = 0;
+    std::string m_leftMessages; // for the terminal once it is given back
 };
 
 } // namespace host
