@@ -34,6 +34,9 @@ public:
     // The window was closed or the process was told to stop: the program ends as soon as it
     // can, with this exit status.
     virtual void endRequest(int exitStatus) = 0;
+    // Whether an end was asked for: a host that waits for a redirected byte stops waiting then,
+    // and the console ends the program instead of reading on.
+    virtual bool endRequested() const = 0;
 };
 
 // Everything the console needs from the outside world. One implementation per platform
@@ -55,6 +58,11 @@ public:
     virtual void restoreDisplay() = 0;
     // For hosts that show the screen as text, told as lines end; most hosts need none.
     virtual ScreenListener* screenListener() { return nullptr; }
+    // A text of the console's own (the break, the error report) that the program ends right
+    // after, with no key wait that would let the player read it. A host whose display goes
+    // with the program writes it, once the display is given back, where it stays to be read;
+    // one whose output stays (a transcript) already holds it.
+    virtual void leaveMessage(std::string_view) { }
 
     // Time: a monotonic clock for all waiting, and the local time of day.
     virtual Nanoseconds now() = 0;
@@ -63,21 +71,20 @@ public:
     // Delivers whatever events are pending, without blocking.
     virtual void pollEvents(HostEvents& events) = 0;
     // Blocks until at least one event was delivered or the deadline (a time of now()) has
-    // passed; without a deadline, until an event comes. Never spins.
+    // passed; without a deadline, until an event comes. Never spins. A host without a keyboard
+    // returns at once from a wait without a deadline; the console decides what then.
     virtual void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events) = 0;
 
     // Keyboard input redirected from a stream: the bytes that inputNumber reads, one at a time;
-    // nothing at the end of the stream. Blocks until a byte comes, delivering keyboard events
+    // nothing at the end of the stream, or once an end was requested (HostEvents::endRequested):
+    // the console tells the two apart. Blocks until a byte comes, delivering keyboard events
     // meanwhile.
     virtual bool inputRedirected() const = 0;
     virtual std::optional<std::uint8_t> readInputByte(HostEvents& events) = 0;
     // Screen output that is not a display a player watches (a pipe or a file).
     virtual bool outputRedirected() const = 0;
-    // A text of the console's own (the break, the error report) that the program ends right
-    // after, with no key wait that would let the player read it. A host whose display goes
-    // with the program writes it, once the display is given back, where it stays to be read;
-    // one whose output stays (a transcript) already holds it.
-    virtual void leaveMessage(std::string_view) { }
+    // Whether there is a keyboard at all; without one, no key can end a wait for a key.
+    virtual bool keyboardPresent() const { return true; }
 
     virtual void beep() = 0;
     virtual AudioSink& audio() = 0;

@@ -39,8 +39,7 @@ int Runtime::run(const std::function<void()>& program)
 
 void Runtime::endProgram(int exitStatus)
 {
-    if (m_stopSound)
-        m_stopSound();
+    m_sound.stop();
     m_host.restoreDisplay();
     m_host.exitProgram(exitStatus);
     // An override does not inherit the promise not to return; one that broke it ends here.
@@ -90,6 +89,22 @@ void Runtime::hostWait(std::optional<Nanoseconds> deadline)
 {
     presentIfChanged();
     m_host.waitForEvents(deadline, *this);
+    if (!deadline && !m_host.keyboardPresent())
+        waitWithoutKeyboard();
+}
+
+// Without a keyboard a wait for a key ends at once, as a press of Shift alone would end it. A
+// second such wait with nothing shown or read since can be ended by nothing: the program would
+// wait for ever, and ends as having failed.
+void Runtime::waitWithoutKeyboard()
+{
+    const std::pair<std::uint64_t, std::uint64_t> progress { m_screen.version(), m_inputBytesRead };
+    if (m_idleWaitAt == progress) {
+        endRequest(1);
+        return;
+    }
+    m_idleWaitAt = progress;
+    modifierPress();
 }
 
 void Runtime::sleepUntil(Nanoseconds deadline)

@@ -32,10 +32,11 @@ timespec timespecOf(Nanoseconds duration)
 
 } // namespace
 
-TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio)
+TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
+    TerminalCharset charset)
     : m_terminal(terminal)
     , m_output(output)
-    , m_screen(depth)
+    , m_screen(depth, charset)
     , m_audio(std::move(audio))
     , m_input(STDIN_FILENO)
     , m_inputRedirected(standardInputIsStream())
@@ -112,7 +113,7 @@ void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
 std::optional<std::uint8_t> TerminalHost::readInputByte(console::HostEvents& events)
 {
     for (;;) {
-        if (m_endRequested)
+        if (events.endRequested())
             return std::nullopt;
         bool inputReady = m_input.readyWithoutWaiting();
         if (!inputReady)
@@ -205,7 +206,6 @@ void TerminalHost::deliver(const std::vector<TerminalInput>& inputs, console::Ho
 void TerminalHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
     events.endRequest(exitStatus);
-    m_endRequested = true;
     m_delivered = true;
 }
 
@@ -272,7 +272,8 @@ std::unique_ptr<console::Host> makeTerminalHost()
     if (!audio)
         audio = std::make_unique<console::SilentAudioSink>();
     const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
-    auto host = std::make_unique<TerminalHost>(terminal, STDOUT_FILENO, depth, std::move(audio));
+    // The locale says what the terminal can show: UTF-8, or a set of single bytes.
+    auto host = std::make_unique<TerminalHost>(terminal, STDOUT_FILENO, depth, std::move(audio), terminalCharsetOfLocale());
     if (!host->start())
         return nullptr;
     return host;

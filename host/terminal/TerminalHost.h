@@ -20,8 +20,9 @@ namespace host {
 class TerminalHost final : public console::Host {
 public:
     // `terminal` is the keyboard, opened for this host and closed with it; `output` shows the
-    // screen. Call start() before anything else.
-    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio);
+    // screen in the characters of `charset`. Call start() before anything else.
+    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
+        TerminalCharset charset = TerminalCharset::Utf8);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -66,7 +67,6 @@ private:
     bool m_graphics = false;
     bool m_keyboardGone = false;
     bool m_delivered = false; // by the look at the devices now under way
-    bool m_endRequested = false;
     console::Nanoseconds m_lastKeyboardByte = 0;
     std::string m_leftMessages; // for the terminal once it is given back
 };

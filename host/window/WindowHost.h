@@ -77,7 +77,6 @@ private:
     SdlKeys m_keys;
     bool m_inputRedirected = false;
     std::unique_ptr<InputPump> m_input;
-    bool m_endRequested = false;
     // For standard error once the window is gone.
     std::string m_leftMessages;
     // Where the window stood before it was made fullscreen.
