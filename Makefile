@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: run test test-sanitize fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: run test test-sanitize test-without-window fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -22,6 +22,13 @@ test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^host\.'
+
+# The test suite of a build that leaves the window host out: no SDL video in it.
+NOWINDOW_BUILD ?= build-nowindow
+test-without-window: setup-test
+	cmake -S . -B $(NOWINDOW_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_WINDOW=OFF
+	cmake --build $(NOWINDOW_BUILD) -j $(JOBS)
+	cd $(NOWINDOW_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target in turn for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; the inputs it
 # finds on the way are kept in the build directory, and so is any input that fails.

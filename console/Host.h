@@ -33,10 +33,18 @@ public:
     // The window was closed or the process was told to stop: the program ends as soon as it
     // can, with this exit status.
     virtual void endRequest(int exitStatus) = 0;
+    // Whether an end was asked for: a host that waits for a redirected byte stops waiting then,
+    // and the console ends the program instead of reading on.
+    virtual bool endRequested() const = 0;
 };
 
 // Everything the console needs from the outside world. One implementation per platform
 // (window, terminal, redirected streams) and one for tests.
+//
+// Exactly one operation may block: the wait for events (waitForEvents, and readInputByte, which
+// is the same wait with the next redirected byte as one more thing to wait for). Every other
+// operation returns at once, so a host whose platform cannot block anywhere else (a browser)
+// can carry the whole program by suspending in that one wait.
 class Host {
 public:
     virtual ~Host() = default;
@@ -57,19 +65,28 @@ public:
     // Delivers whatever events are pending, without blocking.
     virtual void pollEvents(HostEvents& events) = 0;
     // Blocks until at least one event was delivered or the deadline (a time of now()) has
-    // passed; without a deadline, until an event comes. Never spins.
+    // passed; without a deadline, until an event comes. Never spins. A host without a keyboard
+    // returns at once from a wait without a deadline; the console decides what then.
     virtual void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events) = 0;
 
     // Keyboard input redirected from a stream: the bytes that inputNumber reads, one at a time;
-    // nothing at the end of the stream. Blocks until a byte comes, delivering keyboard events
+    // nothing at the end of the stream, or once an end was requested (HostEvents::endRequested):
+    // the console tells the two apart. Blocks until a byte comes, delivering keyboard events
     // meanwhile.
     virtual bool inputRedirected() const = 0;
     virtual std::optional<std::uint8_t> readInputByte(HostEvents& events) = 0;
     // Screen output that is not a display a player watches (a pipe or a file).
     virtual bool outputRedirected() const = 0;
+    // Whether there is a keyboard at all; without one, no key can end a wait for a key.
+    virtual bool keyboardPresent() const { return true; }
 
     virtual void beep() = 0;
     virtual AudioSink& audio() = 0;
+
+    // Ends the program with this exit status; called once, after the sound was stopped and the
+    // display given back. By default it unwinds to Runtime::run, which returns the status; a host
+    // built without C++ exceptions ends the program here without returning.
+    [[noreturn]] virtual void exitProgram(int exitStatus);
 };
 
 } // namespace console

@@ -243,12 +243,24 @@ KeyEvent LineEditor::nextStreamEvent()
 {
     for (;;) {
         m_runtime.checkBreak();
+        if (!m_streamLineBegun) {
+            m_streamLineBegun = true;
+            m_screen.typedLineBegins();
+        }
         const std::optional<std::uint8_t> byte = m_runtime.readInputByte();
-        if (!byte)
+        if (!byte) {
+            endStreamLine();
             m_runtime.fail(ErrorKind::InputPastEndOfFile);
+        }
         if (*byte != 0 && *byte != lineFeed)
             return KeyEvent::ofCharacter(*byte);
     }
+}
+
+void LineEditor::endStreamLine()
+{
+    if (m_streamLineBegun)
+        m_screen.typedLineEnds();
 }
 
 // Bytes of a stream are put in one at a time: whether more are waiting is not known without
@@ -306,6 +318,7 @@ bool LineEditor::handleKey(const KeyEvent& event)
         putGroup(std::string(1, static_cast<char>(event.character)));
         return false;
     case Action::Enter:
+        endStreamLine();
         return true;
     case Action::Backspace:
         if (m_editCursor > 0)
@@ -403,6 +416,7 @@ void LineEditor::typeTab()
 // "*Break*" is written where the edit cursor stands.
 void LineEditor::breakProgram()
 {
+    endStreamLine();
     placeCursor();
     m_runtime.breakProgram();
 }

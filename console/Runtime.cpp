@@ -1,6 +1,7 @@
 #include "console/Runtime.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace console {
 
@@ -23,30 +24,32 @@ Runtime::Runtime(Host& host)
 
 int Runtime::run(const std::function<void()>& program)
 {
-    int exitStatus = 0;
+#if defined(__cpp_exceptions)
     try {
-        try {
-            program();
-        } catch (const RuntimeError& error) {
-            reportError(error.kind);
-        }
+        program();
+        endProgram(0);
     } catch (const ProgramEnd& end) {
-        exitStatus = end.exitStatus;
+        return end.exitStatus;
     }
-    if (m_stopSound)
-        m_stopSound();
-    m_host.restoreDisplay();
-    return exitStatus;
+#else
+    program();
+    endProgram(0);
+#endif
 }
 
 void Runtime::endProgram(int exitStatus)
 {
-    throw ProgramEnd { exitStatus };
+    m_sound.stop();
+    m_host.restoreDisplay();
+    m_host.exitProgram(exitStatus);
+    // An override does not inherit the promise not to return; one that broke it ends here.
+    std::abort();
 }
 
 void Runtime::fail(ErrorKind kind)
 {
-    throw RuntimeError { kind };
+    m_reportedError = kind;
+    reportError(kind);
 }
 
 void Runtime::checkBreak()
@@ -55,13 +58,17 @@ void Runtime::checkBreak()
     actOnRequests();
 }
 
+// A break pressed during the pause ends it and is acted on as soon as the program goes on.
 void Runtime::actOnRequests()
 {
     endIfRequested();
     if (m_breakRequested)
         breakProgram();
-    if (m_pauseRequested)
-        pause();
+    if (!m_pauseRequested)
+        return;
+    pause();
+    if (m_breakRequested)
+        breakProgram();
 }
 
 void Runtime::endIfRequested()
@@ -82,6 +89,22 @@ void Runtime::hostWait(std::optional<Nanoseconds> deadline)
 {
     presentIfChanged();
     m_host.waitForEvents(deadline, *this);
+    if (!deadline && !m_host.keyboardPresent())
+        waitWithoutKeyboard();
+}
+
+// Without a keyboard a wait for a key ends at once, as a press of Shift alone would end it. A
+// second such wait with nothing shown or read since can be ended by nothing: the program would
+// wait for ever, and ends as having failed.
+void Runtime::waitWithoutKeyboard()
+{
+    const std::pair<std::uint64_t, std::uint64_t> progress { m_screen.version(), m_inputBytesRead };
+    if (m_idleWaitAt == progress) {
+        endRequest(1);
+        return;
+    }
+    m_idleWaitAt = progress;
+    modifierPress();
 }
 
 void Runtime::sleepUntil(Nanoseconds deadline)
@@ -94,10 +117,15 @@ void Runtime::sleepUntil(Nanoseconds deadline)
     }
 }
 
+// The line editor does not wait while keys are in the buffer: keys that arrived together with
+// a break, typed before it, reach the line before the break is acted on.
 void Runtime::waitForKeyEvent()
 {
     for (;;) {
-        checkBreak();
+        m_host.pollEvents(*this);
+        if (!m_typeAhead.empty())
+            return;
+        actOnRequests();
         if (!m_typeAhead.empty())
             return;
         hostWait(std::nullopt);

@@ -2,26 +2,15 @@
 
 #include "console/Font.h"
 #include "console/NumberFormat.h"
-#include "console/RuntimeError.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace console {
 
-namespace {
-
-void requireArgument(bool acceptable)
+// Mode 8 is the only one there is.
+void Screen::setScreenMode(std::int16_t)
 {
-    if (!acceptable)
-        throw RuntimeError { ErrorKind::IllegalFunctionCall };
-}
-
-} // namespace
-
-void Screen::setScreenMode(std::int16_t mode)
-{
-    requireArgument(mode == 8);
     if (m_mode == ScreenMode::Graphics)
         return;
     m_mode = ScreenMode::Graphics;
@@ -47,13 +36,11 @@ void Screen::clearAll()
 
 void Screen::setColor(std::int16_t colour)
 {
-    requireArgument(colour >= 0 && colour <= 15);
     m_foreground = static_cast<std::uint8_t>(colour);
 }
 
 void Screen::locate(std::int16_t row, std::int16_t column)
 {
-    requireArgument(row >= 1 && row <= textRows && column >= 1 && column <= textColumns);
     m_cursor = { row, column };
     if (m_listener)
         m_listener->cursorLocated(*this);
@@ -95,7 +82,7 @@ void Screen::writeCharacter(std::uint8_t character)
     const int top = (m_cursor.row - 1) * cellSize;
     for (int row = 0; row < cellSize; ++row) {
         const std::uint8_t bits = glyphRow(character, row);
-        std::uint8_t* line = &m_pixels[(top + row) * screenWidth + left];
+        std::uint8_t* line = &m_pixels[pixelIndex(left, top + row)];
         for (int column = 0; column < cellSize; ++column)
             line[column] = (bits & (0x80 >> column)) ? m_foreground : 0;
     }
@@ -132,7 +119,7 @@ void Screen::setPixel(int x, int y, std::uint8_t colour)
 {
     if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight)
         return;
-    m_pixels[y * screenWidth + x] = colour;
+    m_pixels[pixelIndex(x, y)] = colour;
     ++m_version;
 }
 
@@ -141,7 +128,7 @@ void Screen::invertCell(TextPosition position, std::uint8_t colour, int firstRow
     const int left = (position.column - 1) * cellSize;
     const int top = (position.row - 1) * cellSize;
     for (int row = firstRow; row < cellSize; ++row) {
-        std::uint8_t* line = &m_pixels[(top + row) * screenWidth + left];
+        std::uint8_t* line = &m_pixels[pixelIndex(left, top + row)];
         for (int column = 0; column < cellSize; ++column)
             line[column] ^= colour;
     }

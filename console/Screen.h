@@ -52,6 +52,10 @@ public:
     virtual void screenCleared(const Screen& screen) = 0;
     // The cursor was placed with locate: the page is laid out by position, not line by line.
     virtual void cursorLocated(const Screen&) { }
+    // A line typed from redirected input begins at the cursor, after its prompt; it is complete
+    // (by Enter, Ctrl+C or the end of the input) before the end of line that follows it.
+    virtual void typedLineBegins(const Screen&) { }
+    virtual void typedLineEnds(const Screen&) { }
 };
 
 // The display: its mode, the 640 × 200 colour numbers, the text grid, the cursor, the
@@ -60,6 +64,15 @@ public:
 class Screen {
 public:
     using Pixels = std::array<std::uint8_t, screenWidth * screenHeight>;
+
+    // The arguments that the operations of the text screen accept; the console checks them
+    // before it calls them.
+    static constexpr bool acceptsMode(std::int16_t mode) { return mode == 8; }
+    static constexpr bool acceptsColour(std::int16_t colour) { return colour >= 0 && colour <= 15; }
+    static constexpr bool acceptsPosition(std::int16_t row, std::int16_t column)
+    {
+        return row >= 1 && row <= textRows && column >= 1 && column <= textColumns;
+    }
 
     // The operations of the text screen.
     void setScreenMode(std::int16_t mode);
@@ -80,12 +93,23 @@ public:
     // editor's cursor mark.
     void invertCell(TextPosition position, std::uint8_t colour, int firstRow);
     void setListener(ScreenListener* listener) { m_listener = listener; }
+    // The line editor's word on a line typed from redirected input, for the listener.
+    void typedLineBegins() const
+    {
+        if (m_listener)
+            m_listener->typedLineBegins(*this);
+    }
+    void typedLineEnds() const
+    {
+        if (m_listener)
+            m_listener->typedLineEnds(*this);
+    }
 
     // What is shown.
     ScreenMode mode() const { return m_mode; }
     const Pixels& pixels() const { return m_pixels; }
-    std::uint8_t pixel(int x, int y) const { return m_pixels[y * screenWidth + x]; }
-    const Cell& cell(int row, int column) const { return m_cells[(row - 1) * textColumns + (column - 1)]; }
+    std::uint8_t pixel(int x, int y) const { return m_pixels[pixelIndex(x, y)]; }
+    const Cell& cell(int row, int column) const { return m_cells[cellIndex(row, column)]; }
     TextPosition cursor() const { return m_cursor; }
     std::uint8_t foreground() const { return m_foreground; }
     PenPosition pen() const { return m_pen; }
@@ -96,7 +120,12 @@ private:
     void printItem(std::string_view item);
     void scrollTextWindow();
     void clearAll();
-    Cell& cellAt(TextPosition position) { return m_cells[(position.row - 1) * textColumns + (position.column - 1)]; }
+    Cell& cellAt(TextPosition position) { return m_cells[cellIndex(position.row, position.column)]; }
+    static std::size_t pixelIndex(int x, int y) { return static_cast<std::size_t>(y * screenWidth + x); }
+    static std::size_t cellIndex(int row, int column)
+    {
+        return static_cast<std::size_t>((row - 1) * textColumns + (column - 1));
+    }
 
     ScreenMode m_mode = ScreenMode::Text;
     Pixels m_pixels {};

@@ -46,6 +46,24 @@ std::int64_t StreamingAudioSink::sampleOf(std::int64_t tick) const
     return m_runStart + sampleOfTick(tick, sampleRate());
 }
 
+std::optional<StreamingAudioSink::Command> StreamingAudioSink::nextCommand()
+{
+    if (!m_ahead)
+        return m_queue.pop();
+    const Command command = *m_ahead;
+    m_ahead.reset();
+    return command;
+}
+
+// Looks at the next command without acting on it: whether the sound being played glides into a
+// tone or dies away.
+bool StreamingAudioSink::toneFollows()
+{
+    if (!m_ahead)
+        m_ahead = m_queue.pop();
+    return m_ahead && m_ahead->kind == Command::Kind::Sound && m_wave.audible(m_ahead->sound.period);
+}
+
 void StreamingAudioSink::dropIfStopped()
 {
     const std::uint32_t requested = m_stopsRequested.load(std::memory_order_acquire);
@@ -53,20 +71,24 @@ void StreamingAudioSink::dropIfStopped()
         return;
     m_playing = false;
     m_wave.beginRun();
-    while (const auto command = m_queue.pop()) {
+    while (const auto command = nextCommand()) {
         if (command->kind == Command::Kind::Stop && ++m_stopsSeen == requested)
             break;
     }
     m_stopsSeen = requested;
 }
 
-// Takes commands until the next sound; false when none is queued yet.
+// Takes commands until the next sound; false when none is queued yet. A run that the device
+// reaches only after its start sample (the one before it ran on longer than the game knew)
+// starts where the device is. A sound that comes after its first sample was due is an underrun:
+// it is played in full from where the device is, and the rest of its run moves with it, rather
+// than cut to keep its place.
 bool StreamingAudioSink::takeNextSound(std::int64_t position)
 {
-    while (const auto command = m_queue.pop()) {
+    while (const auto command = nextCommand()) {
         switch (command->kind) {
         case Command::Kind::BeginRun:
-            m_runStart = command->runStart;
+            m_runStart = std::max(command->runStart, position);
             m_wave.beginRun();
             break;
         case Command::Kind::Stop:
@@ -74,10 +96,11 @@ bool StreamingAudioSink::takeNextSound(std::int64_t position)
             break;
         case Command::Kind::Sound:
             m_sound = command->sound;
-            if (sampleOf(m_sound.startTick) < position)
+            if (const std::int64_t late = position - sampleOf(m_sound.startTick); late > 0) {
                 countUnderrun();
-            if (sampleOf(m_sound.startTick + m_sound.ticks) <= position)
-                break;
+                m_runStart += late;
+                m_wave.beginRun();
+            }
             m_playing = true;
             return true;
         }
@@ -105,7 +128,7 @@ void StreamingAudioSink::fill(std::span<std::int16_t> out)
             continue;
         }
         const auto count = static_cast<std::size_t>(std::min(end - position, remaining));
-        m_wave.render(m_sound, out.subspan(done, count));
+        m_wave.render(m_sound, out.subspan(done, count), toneFollows());
         done += count;
         if (position + static_cast<std::int64_t>(count) >= end)
             m_playing = false;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace console {
@@ -16,7 +17,8 @@ namespace console {
 // boundary falls on the sample computed from its tick, so nothing drifts within a run.
 //
 // An underrun is a sound that reaches the device after its first sample was due (or that found
-// the queue full): its late part is skipped so that the rest stays on the timeline.
+// the queue full): it is played in full from where the device is, later than it should have
+// been, and the rest of its run follows it.
 class StreamingAudioSink : public AudioSink {
 public:
     StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples);
@@ -42,6 +44,8 @@ private:
     };
 
     void push(const Command& command);
+    std::optional<Command> nextCommand();
+    bool toneFollows();
     void dropIfStopped();
     bool takeNextSound(std::int64_t position);
     std::int64_t sampleOf(std::int64_t tick) const;
@@ -61,6 +65,7 @@ private:
     SquareWave m_wave;
     std::int64_t m_position = 0;
     std::int64_t m_runStart = 0;
+    std::optional<Command> m_ahead; // taken from the queue to see what follows, not yet acted on
     Sound m_sound;
     bool m_playing = false;
     std::uint32_t m_stopsSeen = 0;

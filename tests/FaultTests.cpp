@@ -256,6 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Table, VanishingDeviceTest,
         VanishCase { "beforeTheFirstSound", 0, true },
         VanishCase { "duringTheMelody", 5 * second, true },
         VanishCase { "duringTheFirstSweep", 16 * second, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

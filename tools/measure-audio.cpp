@@ -85,7 +85,7 @@ Totals measureRenderer()
     const std::pair<const char*, Program> runs[] = { { "title melody", playMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
     for (const auto& [name, program] : runs) {
         const std::vector<console::Sound> run = timelineOf(program);
-        const wave::Analysis analysis = wave::analyse(console::renderRun(run, rate), run, rate, console::SquareWave::defaultLevel);
+        const wave::Analysis analysis = wave::analyse(console::renderRun(run, rate), run, rate);
         report(name, analysis);
         totals.add(analysis);
     }
@@ -238,7 +238,7 @@ void measureDiskDevice(Totals& totals)
         return;
     }
     const std::vector<std::int16_t> run(first, samples.end());
-    const wave::Analysis analysis = wave::analyse(run, recorder.sounds, rate, console::SquareWave::defaultLevel);
+    const wave::Analysis analysis = wave::analyse(run, recorder.sounds, rate);
     report("rising sweep", analysis);
     totals.add(analysis);
     std::printf("  underruns: %lld\n", static_cast<long long>(underruns));

@@ -8,7 +8,7 @@
 //   shows it after Enter, its control characters as their glyphs;
 // - a page laid out with locate appears once, as its rows top to bottom, when the game waits
 //   on it.
-// Waiting for a key returns at once, and the clock is virtual: it jumps to each deadline, so
+// There is no keyboard: waiting for a key returns at once, and the clock is virtual: it jumps to each deadline, so
 // that the sound takes no time at all (and none of it is heard).
 
 #include "console/Host.h"
@@ -41,6 +41,7 @@ public:
     bool inputRedirected() const override { return true; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return true; }
+    bool keyboardPresent() const override { return false; }
     void beep() override { }
     console::AudioSink& audio() override { return m_audio; }
 
@@ -49,6 +50,8 @@ private:
     void lineEnding(const console::Screen& screen, int row) override;
     void screenCleared(const console::Screen& screen) override;
     void cursorLocated(const console::Screen& screen) override;
+    void typedLineBegins(const console::Screen& screen) override;
+    void typedLineEnds(const console::Screen& screen) override;
 
     void writeRow(const console::Screen& screen, int row);
     void writeRows(const console::Screen& screen, int firstRow, int lastRow);
@@ -80,8 +83,6 @@ private:
     // Something was written since the screen was last cleared: a blank line parts the pages.
     bool m_pageWritten = false;
     bool m_separatorDue = false;
-    // Waits that nothing can end, in a row: the program would wait for ever.
-    int m_idleWaits = 0;
 };
 
 } // namespace host

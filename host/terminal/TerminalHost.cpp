@@ -103,7 +103,7 @@ void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
 std::optional<std::uint8_t> TerminalHost::readInputByte(console::HostEvents& events)
 {
     for (;;) {
-        if (m_endRequested)
+        if (events.endRequested())
             return std::nullopt;
         bool inputReady = m_input.readyWithoutWaiting();
         if (!inputReady)
@@ -196,7 +196,6 @@ void TerminalHost::deliver(const std::vector<TerminalInput>& inputs, console::Ho
 void TerminalHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
     events.endRequest(exitStatus);
-    m_endRequested = true;
     m_delivered = true;
 }
 

@@ -65,7 +65,6 @@ private:
     bool m_graphics = false;
     bool m_keyboardGone = false;
     bool m_delivered = false; // by the look at the devices now under way
-    bool m_endRequested = false;
     console::Nanoseconds m_lastKeyboardByte = 0;
 };
 

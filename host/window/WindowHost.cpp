@@ -62,6 +62,15 @@ int millisecondsUntil(console::Nanoseconds left)
     return milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
 }
 
+// Wakes the event queue from another thread; SDL's queue takes events from any thread.
+void pushEvent(Uint32 type, int code)
+{
+    SDL_Event event {};
+    event.type = type;
+    event.user.code = code;
+    SDL_PushEvent(&event);
+}
+
 } // namespace
 
 std::unique_ptr<console::Host> makeWindowHost() { return WindowHost::open(); }
@@ -91,7 +100,7 @@ std::unique_ptr<WindowHost> WindowHost::open()
     // while the terminal can still take over.
     if (!host->openWindow())
         return nullptr;
-    host->m_signals->start(host->m_signalEvent);
+    host->m_signals->start([type = host->m_signalEvent](int signalNumber) { pushEvent(type, signalNumber); });
     return host;
 }
 
@@ -211,11 +220,11 @@ std::optional<std::uint8_t> WindowHost::readInputByte(console::HostEvents& event
     if (!m_inputRedirected)
         return std::nullopt;
     if (!m_input)
-        m_input = std::make_unique<InputPump>(m_inputEvent);
+        m_input = std::make_unique<InputPump>([type = m_inputEvent] { pushEvent(type, 0); });
     for (;;) {
         pollEvents(events);
         // Nobody is left to type the rest of the line; the console ends the program.
-        if (m_endRequested)
+        if (events.endRequested())
             return std::nullopt;
         const InputStream::Result result = m_input->take();
         if (result.status == InputStream::Status::Byte)
@@ -280,7 +289,6 @@ void WindowHost::handleWindowEvent(const SDL_WindowEvent& event, console::HostEv
 
 void WindowHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
-    m_endRequested = true;
     events.endRequest(exitStatus);
 }
 

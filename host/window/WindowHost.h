@@ -70,7 +70,6 @@ private:
     SdlKeys m_keys;
     bool m_inputRedirected = false;
     std::unique_ptr<InputPump> m_input;
-    bool m_endRequested = false;
     std::unique_ptr<console::AudioSink> m_audio;
 };
 

@@ -66,6 +66,7 @@ wait_for_file() { # path seconds
 }
 
 pane_flags() { tmux_ display -p -t "$1" '#{alternate_on} #{cursor_flag}'; }
+pane_keypad() { tmux_ display -p -t "$1" '#{keypad_flag}'; }
 
 game_pid() { cat "$work/$1/pid"; }
 
@@ -80,6 +81,7 @@ ends_restored() { # pane [signal]
     fail "$1 ended with status $(cat "$work/$1/status") after SIG$signal, not $expected"
   wait_for_file "$work/$1/after" 5
   [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown: $(pane_flags "$1")"
+  [ "$(pane_keypad "$1")" = 0 ] || fail "$1 is left in application keypad mode"
   cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
   ! screen_of "$1" | grep -q '≡' || fail "$1 still shows the game"
 }

@@ -48,7 +48,7 @@ private:
     console::Nanoseconds m_origin = 0;
 };
 
-class ScriptedHost final : public console::Host {
+class ScriptedHost : public console::Host {
 public:
     struct Event {
         enum class Kind { Key, Modifier, Break, Pause, End };
@@ -67,6 +67,8 @@ public:
     void pressModifier() { m_batches.push_back({ signal(Event::Kind::Modifier) }); }
     void pressBreak() { m_batches.push_back({ signal(Event::Kind::Break) }); }
     void pressPause() { m_batches.push_back({ signal(Event::Kind::Pause) }); }
+    // Events that arrive together, in one batch, in this order.
+    void pressTogether(std::vector<Event> batch) { m_batches.push_back(std::move(batch)); }
     // The window closed, or a signal to stop.
     void requestEnd(int exitStatus) { m_batches.push_back({ Event { Event::Kind::End, {}, exitStatus } }); }
     void pressAt(console::Nanoseconds time, const Event& event) { m_timed.push_back({ time, event }); }
