@@ -147,6 +147,28 @@ TerminalCharset terminalCharsetOfLocale()
     return codeset ? terminalCharsetOf(std::string_view(*codeset), name) : terminalCharsetOf(std::nullopt, name);
 }
 
+std::optional<char32_t> characterOfByte(std::uint8_t byte, TerminalCharset charset)
+{
+    constexpr std::array<std::pair<std::uint8_t, char32_t>, 8> latin9Own = { {
+        { 0xA4, U'€' }, { 0xA6, U'Š' }, { 0xA8, U'š' }, { 0xB4, U'Ž' },
+        { 0xB8, U'ž' }, { 0xBC, U'Œ' }, { 0xBD, U'œ' }, { 0xBE, U'Ÿ' },
+    } };
+    switch (charset) {
+    case TerminalCharset::Utf8:
+        return std::nullopt;
+    case TerminalCharset::Ascii:
+        return byte < 0x80 ? std::optional<char32_t>(byte) : std::nullopt;
+    case TerminalCharset::Latin9:
+        for (const auto& [code, character] : latin9Own)
+            if (code == byte)
+                return character;
+        [[fallthrough]];
+    case TerminalCharset::Latin1:
+        return byte;
+    }
+    return std::nullopt;
+}
+
 void appendInCharset(std::string& out, char32_t character, TerminalCharset charset)
 {
     switch (charset) {

@@ -37,6 +37,7 @@ TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::uni
     : m_terminal(terminal)
     , m_output(output)
     , m_screen(depth, charset)
+    , m_keys(charset)
     , m_audio(std::move(audio))
     , m_input(STDIN_FILENO)
     , m_inputRedirected(standardInputIsStream())
