@@ -81,7 +81,12 @@ TEST(SquareWave, EveryNoteOfTheMelodyStartsAndEndsAtSilenceWithoutAStep)
 {
     const std::vector<Sound> run = timelineOf(host::playTitleMelody);
     const std::vector<std::int16_t> samples = console::renderRun(run, rate);
-    const auto at = [&](std::int64_t n) { return std::abs(static_cast<int>(samples[static_cast<std::size_t>(n)])); };
+    // Before the run and after it there is silence.
+    const auto at = [&](std::int64_t n) {
+        if (n < 0 || n >= static_cast<std::int64_t>(samples.size()))
+            return 0;
+        return std::abs(static_cast<int>(samples[static_cast<std::size_t>(n)]));
+    };
     const int step = console::SquareWave::defaultLevel / 100;
     for (const Sound& sound : run) {
         if (sound.period == 0)
