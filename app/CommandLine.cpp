@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "CommandLine.h"
 
 #include <cstdio>
 #include <string_view>

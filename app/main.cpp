@@ -1,6 +1,6 @@
 // Molventarik: picks the host that can show the game here and runs the game on it.
 
-#include "app/CommandLine.h"
+#include "CommandLine.h"
 #include "console/Console.h"
 #include "game/Game.h"
 #include "host/Hosts.h"

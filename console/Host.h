@@ -5,6 +5,7 @@
 #include "console/SoundTick.h"
 
 #include <optional>
+#include <string_view>
 
 namespace console {
 
@@ -53,6 +54,11 @@ public:
     virtual void restoreDisplay() { }
     // For hosts that show the screen as text, told as lines end; most hosts need none.
     virtual ScreenListener* screenListener() { return nullptr; }
+    // A text of the console's own (the break, the error report) that the program ends right
+    // after, with no key wait that would let the player read it. A host whose display goes
+    // with the program writes it, once the display is given back, where it stays to be read;
+    // one whose output stays (a transcript) already holds it.
+    virtual void leaveMessage(std::string_view) { }
 };
 
 // Time: a monotonic clock for all waiting, and the local time of day (midnight on a host that

@@ -2,6 +2,7 @@
 
 #include "console/Cp437.h"
 #include "host/terminal/TerminalCharset.h"
+#include "host/terminal/TerminalKeys.h"
 #include "host/terminal/TerminalScreen.h"
 
 #include <optional>
@@ -89,6 +90,41 @@ TEST(TerminalCharsetTest, LatinSetsWriteTheirOwnCharactersAsTheirBytes)
     EXPECT_EQ(inCharset(U'≡', TerminalCharset::Latin1), "=");
     EXPECT_EQ(inCharset(U'ü', TerminalCharset::Utf8), "\xc3\xbc");
 }
+
+struct TypedCase {
+    TerminalCharset charset;
+    std::string bytes;
+    std::vector<console::KeyEvent> expected;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << static_cast<int>(c.charset) << " " << c.bytes.size(); }
+
+struct TypedInCharsetTest : ::testing::TestWithParam<TypedCase> { };
+
+// A key typed in a single-byte terminal is its byte; a byte that stands for no character of
+// code page 437 is a key without a character, and never waits for more bytes.
+TEST_P(TypedInCharsetTest, BytesOfTheTerminalsCharsetAreItsCharacters)
+{
+    host::TerminalKeys keys(GetParam().charset);
+    std::vector<host::TerminalInput> out;
+    for (char byte : GetParam().bytes)
+        keys.feed(static_cast<std::uint8_t>(byte), out);
+    std::vector<console::KeyEvent> typed;
+    for (const auto& input : out)
+        typed.push_back(input.key);
+    EXPECT_EQ(typed, GetParam().expected);
+    EXPECT_FALSE(keys.waiting());
+}
+
+const console::KeyEvent noCharacter = console::KeyEvent::ofKey(console::Key::Other, 0, 0);
+console::KeyEvent typed(std::uint8_t cp437) { return console::KeyEvent::ofCharacter(cp437); }
+
+INSTANTIATE_TEST_SUITE_P(Charsets, TypedInCharsetTest,
+    ::testing::Values(TypedCase { TerminalCharset::Latin1, "5\xfc\xdf", { typed('5'), typed(0x81), typed(0xe1) } },
+        TypedCase { TerminalCharset::Latin9, "\xfc\xa4\xbd", { typed(0x81), noCharacter, noCharacter } },
+        TypedCase { TerminalCharset::Latin1, "\xbd", { typed(0xab) } },
+        TypedCase { TerminalCharset::Ascii, "a\xfc" "b", { typed('a'), noCharacter, typed('b') } },
+        TypedCase { TerminalCharset::Utf8, "\xc3\xbc", { typed(0x81) } }));
 
 struct CharsetFrameTest : ::testing::Test {
     TestConsole test;

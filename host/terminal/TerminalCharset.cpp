@@ -1,6 +1,6 @@
 #include "host/terminal/TerminalCharset.h"
 
-#include "console/Cp437.h"
+#include "console/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -108,17 +108,6 @@ bool replacedInLatin9(char32_t c)
     return c == 0xA4 || c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xBC || c == 0xBD || c == 0xBE;
 }
 
-// The next character of UTF-8 text; a malformed byte counts as itself.
-char32_t nextCharacter(std::string_view text, std::size_t& at)
-{
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    const int length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t character = length == 0 ? lead : lead & (0x3F >> length);
-    for (int i = 0; i < length && at < text.size(); ++i)
-        character = (character << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    return character;
-}
-
 } // namespace
 
 TerminalCharset terminalCharsetOf(std::optional<std::string_view> codeset, std::string_view localeName)
@@ -145,6 +134,28 @@ TerminalCharset terminalCharsetOfLocale()
         codeset = nl_langinfo(CODESET);
     std::setlocale(LC_CTYPE, previous.c_str());
     return codeset ? terminalCharsetOf(std::string_view(*codeset), name) : terminalCharsetOf(std::nullopt, name);
+}
+
+std::optional<char32_t> characterOfByte(std::uint8_t byte, TerminalCharset charset)
+{
+    constexpr std::array<std::pair<std::uint8_t, char32_t>, 8> latin9Own = { {
+        { 0xA4, U'€' }, { 0xA6, U'Š' }, { 0xA8, U'š' }, { 0xB4, U'Ž' },
+        { 0xB8, U'ž' }, { 0xBC, U'Œ' }, { 0xBD, U'œ' }, { 0xBE, U'Ÿ' },
+    } };
+    switch (charset) {
+    case TerminalCharset::Utf8:
+        return std::nullopt;
+    case TerminalCharset::Ascii:
+        return byte < 0x80 ? std::optional<char32_t>(byte) : std::nullopt;
+    case TerminalCharset::Latin9:
+        for (const auto& [code, character] : latin9Own)
+            if (code == byte)
+                return character;
+        [[fallthrough]];
+    case TerminalCharset::Latin1:
+        return byte;
+    }
+    return std::nullopt;
 }
 
 void appendInCharset(std::string& out, char32_t character, TerminalCharset charset)
@@ -174,8 +185,14 @@ std::string inCharset(std::string_view utf8, TerminalCharset charset)
     if (charset == TerminalCharset::Utf8)
         return std::string(utf8);
     std::string out;
-    for (std::size_t at = 0; at < utf8.size();)
-        appendInCharset(out, nextCharacter(utf8, at), charset);
+    while (!utf8.empty()) {
+        const console::Utf8Character decoded = console::decodeUtf8(utf8);
+        if (decoded.status == console::Utf8Character::Status::Incomplete)
+            break;
+        if (decoded.status == console::Utf8Character::Status::Decoded)
+            appendInCharset(out, decoded.character, charset);
+        utf8.remove_prefix(decoded.length);
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 // other terminal plain ASCII. A character the set lacks becomes the one ASCII character that
 // looks most like it (ü a u, ≡ an =, ╱ a /), so that every cell stays one character wide.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ TerminalCharset terminalCharsetOf(std::optional<std::string_view> codeset, std::
 // The charset of this process's locale from LC_ALL, LC_CTYPE and LANG. The program's own locale
 // stays as it was.
 TerminalCharset terminalCharsetOfLocale();
+
+// The character a single byte of a terminal's charset stands for: any byte of Latin-1 or Latin-9,
+// a byte below 128 in ASCII. Nothing for UTF-8, whose characters may take several bytes.
+std::optional<char32_t> characterOfByte(std::uint8_t byte, TerminalCharset charset);
 
 // The character in the terminal's charset; the ASCII look-alike when the charset lacks it.
 void appendInCharset(std::string& out, char32_t character, TerminalCharset charset);

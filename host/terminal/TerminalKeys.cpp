@@ -171,7 +171,7 @@ TerminalKeys::Progress TerminalKeys::decodeHeld(std::vector<TerminalInput>& out)
     if (first == escape)
         return decodeEscape(out);
     if (first >= 0x80)
-        return decodeUtf8(out);
+        return decodeText(out);
     out.push_back(plainByte(first));
     m_held.erase(0, 1);
     return Progress::Done;
@@ -249,8 +249,15 @@ TerminalKeys::Progress TerminalKeys::giveUpWhenTooLong(std::vector<TerminalInput
     return Progress::Done;
 }
 
-TerminalKeys::Progress TerminalKeys::decodeUtf8(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::decodeText(std::vector<TerminalInput>& out)
 {
+    if (m_charset != TerminalCharset::Utf8) {
+        const auto typed = characterOfByte(static_cast<std::uint8_t>(m_held[0]), m_charset);
+        const auto cp437 = typed ? console::cp437Of(*typed) : std::nullopt;
+        out.push_back(cp437 ? character(*cp437) : unknownKey());
+        m_held.erase(0, 1);
+        return Progress::Done;
+    }
     const console::Utf8Character decoded = console::decodeUtf8(m_held);
     if (decoded.status == console::Utf8Character::Status::Incomplete)
         return Progress::Incomplete;

@@ -10,6 +10,7 @@
 #include "host/window/WindowPresenter.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace host {
@@ -165,10 +166,20 @@ void WindowHost::present(const console::Screen& screen)
 
 void WindowHost::restoreDisplay()
 {
-    if (!m_window)
-        return;
-    SDL_StopTextInput();
-    closeWindow();
+    if (m_window) {
+        SDL_StopTextInput();
+        closeWindow();
+    }
+    // The window took with it what the console said last: it is written where it stays.
+    std::fputs(m_leftMessages.c_str(), stderr);
+    std::fflush(stderr);
+    m_leftMessages.clear();
+}
+
+void WindowHost::leaveMessage(std::string_view text)
+{
+    m_leftMessages.append(text);
+    m_leftMessages += '\n';
 }
 
 console::Nanoseconds WindowHost::now()

@@ -100,6 +100,7 @@ public:
     int presents = 0;
     bool inGraphicsMode = false;
     bool displayRestored = false;
+    std::vector<std::string> leftMessages; // for after the end, as the console left them
     std::vector<console::Nanoseconds> waits; // the deadline-free waits, by time
     // What the display showed at each of those waits: the screen as last presented.
     std::vector<console::Screen> keyWaitScreens;
@@ -123,6 +124,7 @@ public:
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return m_outputRedirected; }
+    void leaveMessage(std::string_view text) override { leftMessages.emplace_back(text); }
     void beep() override { ++beeps; }
     console::AudioSink& audio() override { return sink; }
 
