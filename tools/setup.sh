@@ -20,7 +20,7 @@ test_packages=(
   tmux
   desktop-file-utils man-db groff-base
   python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-19
 )
 ci_packages=(
   lintian
