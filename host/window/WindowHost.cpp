@@ -117,12 +117,18 @@ WindowHost::WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEv
         m_audio = std::make_unique<console::SilentAudioSink>();
 }
 
+// The window stays, hidden once the display is given back, until the program's connections to
+// the X server close at its exit. SDL wakes its own wait with a message to the window sent on a
+// connection of its own, which the server may take after it has destroyed the window for the
+// other: the error would end the program with status 1 as SDL closes that connection. Without
+// a window (it could not be made) nothing was waited on, and SDL's video is closed.
 WindowHost::~WindowHost()
 {
-    closeWindow();
     m_input.reset();
     m_audio.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_presenter.reset();
+    if (!m_window)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool WindowHost::openWindow()
@@ -135,24 +141,15 @@ bool WindowHost::openWindow()
     SDL_SetWindowMinimumSize(m_window, minimumWidth, minimumHeight);
     m_presenter = WindowPresenter::create(m_window);
     if (!m_presenter) {
-        closeWindow();
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
         return false;
     }
     return true;
 }
 
-void WindowHost::closeWindow()
-{
-    m_presenter.reset();
-    if (m_window)
-        SDL_DestroyWindow(m_window);
-    m_window = nullptr;
-}
-
 void WindowHost::enterGraphicsMode()
 {
-    if (!m_window && !openWindow())
-        return;
     SDL_ShowWindow(m_window);
     SDL_RaiseWindow(m_window);
     SDL_StartTextInput();
@@ -168,7 +165,7 @@ void WindowHost::restoreDisplay()
 {
     if (m_window) {
         SDL_StopTextInput();
-        closeWindow();
+        SDL_HideWindow(m_window);
     }
     // The window took with it what the console said last: it is written where it stays.
     std::fputs(m_leftMessages.c_str(), stderr);

@@ -60,7 +60,6 @@ public:
 private:
     WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent);
     bool openWindow();
-    void closeWindow();
     void handle(const SDL_Event& event, console::HostEvents& events);
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
