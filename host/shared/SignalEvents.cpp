@@ -4,23 +4,28 @@
 
 namespace host {
 
-SignalEvents::SignalEvents()
+SignalEvents::SignalEvents(std::initializer_list<int> signals)
+    : m_wakeSignal(*signals.begin())
 {
     sigemptyset(&m_signals);
-    sigaddset(&m_signals, SIGINT);
-    sigaddset(&m_signals, SIGTERM);
-    sigaddset(&m_signals, SIGHUP);
+    for (int signalNumber : signals)
+        sigaddset(&m_signals, signalNumber);
     pthread_sigmask(SIG_BLOCK, &m_signals, &m_previousMask);
 }
 
 SignalEvents::~SignalEvents()
 {
-    if (m_watcher.joinable()) {
-        m_stopping = true;
-        pthread_kill(m_watcher.native_handle(), SIGHUP);
-        m_watcher.join();
-    }
+    stop();
     pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+}
+
+void SignalEvents::stop()
+{
+    if (!m_watcher.joinable())
+        return;
+    m_stopping = true;
+    pthread_kill(m_watcher.native_handle(), m_wakeSignal);
+    m_watcher.join();
 }
 
 void SignalEvents::start(std::function<void(int)> deliver)
@@ -36,6 +41,18 @@ void SignalEvents::watch(const std::function<void(int)>& deliver)
             return;
         deliver(signalNumber);
     }
+}
+
+// Raised at this thread, the only one in which the signal is let through.
+void SignalEvents::actAsByDefault(int signalNumber)
+{
+    std::signal(signalNumber, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    std::raise(signalNumber);
+    pthread_sigmask(SIG_BLOCK, &one, nullptr);
 }
 
 } // namespace host

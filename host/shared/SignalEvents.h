@@ -3,31 +3,40 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 namespace host {
 
-// SIGINT, SIGTERM and SIGHUP handed to the host as they come, so that a host blocked in its event
-// queue (a window's) wakes for them and the program ends with the status that names the signal.
-// A thread of its own takes the signals with sigwait: nothing runs in a signal handler.
+// The signals a host answers, handed to it as they come by a thread of its own that takes them
+// with sigwait: nothing runs in a signal handler, and a host blocked in its wait (a window's
+// event queue, a terminal's poll) is woken by whatever `deliver` does.
 class SignalEvents {
 public:
-    // Blocks the three signals in this thread and in every thread started after it, so it must
-    // come before SDL starts any thread.
-    SignalEvents();
-    // Stops watching and gives the signals back their previous mask.
+    // Blocks the signals in this thread and in every thread started after it, so it must come
+    // before any other thread starts (SDL's, the audio device's).
+    explicit SignalEvents(std::initializer_list<int> signals);
+    // Stops watching and gives this thread back its previous signal mask.
     ~SignalEvents();
     SignalEvents(const SignalEvents&) = delete;
     SignalEvents& operator=(const SignalEvents&) = delete;
 
     // From now on each signal's number is handed to `deliver`, on the watching thread.
     void start(std::function<void(int)> deliver);
+    // No more signals are handed on; those that come stay blocked until this object is gone.
+    void stop();
+
+    // From `deliver`: what the signal does by default, done to the process now. It ends the
+    // process, or stops it and returns once the process continues (or at once when nothing
+    // could continue it, which the system then does not stop).
+    static void actAsByDefault(int signalNumber);
 
 private:
     void watch(const std::function<void(int)>& deliver);
 
     sigset_t m_signals;
     sigset_t m_previousMask;
+    int m_wakeSignal;
     std::thread m_watcher;
     std::atomic<bool> m_stopping { false };
 };

@@ -33,12 +33,13 @@ timespec timespecOf(Nanoseconds duration)
 
 } // namespace
 
-TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
-    TerminalCharset charset)
+TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
+    std::unique_ptr<console::AudioSink> audio, TerminalCharset charset)
     : m_terminal(terminal)
     , m_output(output)
     , m_screen(depth, charset)
     , m_keys(charset)
+    , m_signals(std::move(signals))
     , m_audio(std::move(audio))
     , m_input(STDIN_FILENO)
     , m_inputRedirected(standardInputIsStream())
@@ -48,13 +49,13 @@ TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::uni
 TerminalHost::~TerminalHost()
 {
     releaseTerminal();
-    m_signals.uninstall();
+    m_signals->uninstall();
     ::close(m_terminal);
 }
 
 bool TerminalHost::start()
 {
-    return m_signals.install() && takeOverTerminal(m_terminal, m_output);
+    return m_signals->install() && takeOverTerminal(m_terminal, m_output);
 }
 
 void TerminalHost::enterGraphicsMode()
@@ -151,7 +152,7 @@ bool TerminalHost::waitOnce(std::optional<Nanoseconds> deadline, console::HostEv
         until = until ? std::min(*until, escapeEnds) : escapeEnds;
     }
     pollfd watched[3] = {
-        { m_signals.fileDescriptor(), POLLIN, 0 },
+        { m_signals->fileDescriptor(), POLLIN, 0 },
         { m_keyboardGone ? -1 : m_terminal, POLLIN, 0 },
         { inputReady ? m_input.fileDescriptor() : -1, POLLIN, 0 },
     };
@@ -221,7 +222,7 @@ void TerminalHost::requestEnd(int exitStatus, console::HostEvents& events)
 
 void TerminalHost::handleSignals(console::HostEvents& events)
 {
-    for (int signalNumber : m_signals.take()) {
+    for (int signalNumber : m_signals->take()) {
         switch (signalNumber) {
         case SIGWINCH:
             takeSize();
@@ -266,13 +267,16 @@ std::unique_ptr<console::Host> makeTerminalHost()
     const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (terminal < 0)
         return nullptr;
+    // Before the audio device starts its threads, so that every thread leaves the signals to
+    // the watcher.
+    auto signals = std::make_unique<TerminalSignals>();
     std::unique_ptr<console::AudioSink> audio = openSdlAudio();
     if (!audio)
         audio = std::make_unique<console::SilentAudioSink>();
     const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
     // The locale says what the terminal can show: UTF-8, or a set of single bytes.
-    auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, depth, std::move(audio),
-        terminalCharsetOfLocale());
+    auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, depth, std::move(signals),
+        std::move(audio), terminalCharsetOfLocale());
     if (transcript)
         host->writeTranscript(std::make_unique<StreamHost>(-1, STDOUT_FILENO));
     if (!host->start())

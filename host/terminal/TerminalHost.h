@@ -24,14 +24,15 @@ namespace host {
 class TerminalHost final : public console::Host {
 public:
     // `terminal` is the keyboard, opened for this host and closed with it; `output` shows the
-    // screen in the characters of `charset`. Call start() before anything else.
-    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
-        TerminalCharset charset = TerminalCharset::Utf8);
+    // screen in the characters of `charset`; `signals` were made before any thread started.
+    // Call start() before anything else.
+    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
+        std::unique_ptr<console::AudioSink> audio, TerminalCharset charset = TerminalCharset::Utf8);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // Raw mode and the signal handlers; false when the terminal cannot be set up.
+    // Raw mode and the signal watcher; false when the terminal cannot be set up.
     bool start();
     // The screen goes to this transcript instead of the terminal. Before start().
     void writeTranscript(std::unique_ptr<StreamHost> transcript) { m_transcript = std::move(transcript); }
@@ -67,7 +68,7 @@ private:
     int m_output;
     TerminalScreen m_screen;
     TerminalKeys m_keys;
-    TerminalSignals m_signals;
+    std::unique_ptr<TerminalSignals> m_signals;
     std::unique_ptr<console::AudioSink> m_audio;
     InputStream m_input;
     bool m_inputRedirected;

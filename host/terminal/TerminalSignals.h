@@ -1,14 +1,17 @@
 #pragma once
 
-// The signals a terminal host answers, passed from their handlers to the host's wait through
-// a pipe, so that the wait wakes for them and nothing else runs inside a handler.
+// The signals a terminal host answers, taken by the signal watcher of host/shared/SignalEvents.h
+// and passed to the host's wait through a pipe, so that the wait wakes for them.
 // - SIGTERM, SIGHUP, SIGINT: the first one asks the program to end; a second one gives the
 //   terminal back and ends the process at once, as the signal would have.
-// - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT: the terminal is given back, then the
-//   signal takes its default course.
 // - SIGTSTP: the terminal is given back while the process is stopped, and taken again when it
 //   continues; SIGCONT (also after SIGSTOP) tells the host to draw everything anew. SIGWINCH
 //   tells it that the size changed.
+// - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT: the terminal is given back, then the
+//   signal takes its default course. These have handlers: a fault's signal goes to the thread
+//   that caused it, which cannot wait for the watcher.
+
+#include "host/shared/SignalEvents.h"
 
 #include <vector>
 
@@ -16,10 +19,15 @@ namespace host {
 
 class TerminalSignals {
 public:
+    // Blocks the watched signals: before any other thread starts.
+    TerminalSignals();
+    ~TerminalSignals() { uninstall(); }
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+
     // False when the pipe cannot be made.
     bool install();
     void uninstall();
-    ~TerminalSignals() { uninstall(); }
 
     // What the host's wait watches.
     int fileDescriptor() const { return m_readEnd; }
@@ -27,7 +35,14 @@ public:
     std::vector<int> take();
 
 private:
+    // On the watching thread.
+    void deliver(int signalNumber);
+    void notify(int signalNumber);
+
+    SignalEvents m_watcher;
     int m_readEnd = -1;
+    int m_writeEnd = -1;
+    int m_terminationsSeen = 0;
     bool m_installed = false;
 };
 
