@@ -1,6 +1,9 @@
 #include "GameTestSupport.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,138 +38,132 @@ struct FlowTest : GameTest {
     }
 };
 
-TEST_F(FlowTest, RightFirstGuessWinsAndAnswerOneStartsOverFromTheTitle)
-{
-    guesses({ "50", "1" });
-    dismissScreen();
-    dismissScreen();
-    playUntilScriptEnds();
-    // The round on row 1 of a cleared screen: the prompt is waiting for the next guess.
-    EXPECT_EQ(row(1), prompt);
-    EXPECT_EQ(row(2), "");
-    EXPECT_EQ(test.screen().cursor(), (console::TextPosition { 1, 27 }));
-    EXPECT_EQ(screensStartingWith("                                 SPIELANLEITUNG:"), 2u);
-    EXPECT_EQ(screensStartingWith("\xe2\x89\xa1"), 2u); // the title's border
-    EXPECT_EQ(game.attempt.value(), 2.0f);
-}
+// A whole game, typed line by line after the title and the instructions, and the screen it
+// leaves: at its end, or where it waits for a guess that the script no longer has.
+struct ScriptedGame {
+    const char* name;
+    std::vector<const char*> lines;
+    // Key waits passed after the lines: the title and instructions again, or the final wait.
+    int keyWaitsAfter = 0;
+    // The program ends by itself, with status 0 and the display given back.
+    bool ends = true;
+    struct Row {
+        int number;
+        std::string text;
+        std::optional<int> colour {};
+    };
+    std::vector<Row> rows;
+    // None of these texts on the rows from `absentFrom` on.
+    std::vector<std::string> absent {};
+    int absentFrom = 1;
+    std::optional<float> attempt {};
+    std::optional<console::TextPosition> cursor {};
+    std::optional<std::size_t> titleScreens {};
+    std::optional<std::size_t> instructionScreens {};
+    friend void PrintTo(const ScriptedGame& game, std::ostream* os) { *os << game.name; }
+};
 
-TEST_F(FlowTest, WinShowsTheCongratulationInMagentaAndThePlayAgainQuestion)
-{
-    guesses({ "50", "2" });
-    EXPECT_EQ(play(), 0);
-    EXPECT_EQ(row(1), prompt + " 50");
-    EXPECT_EQ(row(2), "");
-    EXPECT_EQ(row(3), congratulation);
-    EXPECT_EQ(colourOf(3), 5);
-    EXPECT_EQ(row(4), "");
-    EXPECT_EQ(row(5), playAgain + " 2");
-    EXPECT_EQ(colourOf(5), 5);
-    EXPECT_TRUE(test.host.displayRestored);
-}
+const std::string titleBorder = "\xe2\x89\xa1";
+const std::string instructionsHeading = "                                 SPIELANLEITUNG:";
+const std::string secretShown = "Die gesuchte Zahl war die  50";
 
-TEST_F(FlowTest, FourWrongGuessesBringTheWarningThenTheComparison)
-{
-    guesses({ "10", "90", "10", "90" });
-    playUntilScriptEnds();
-    EXPECT_EQ(row(2), tooSmall);
-    EXPECT_EQ(row(4), tooLarge);
-    EXPECT_EQ(row(7), prompt + " 90");
-    EXPECT_EQ(row(8), "");
-    EXPECT_EQ(row(9), warning);
-    EXPECT_EQ(colourOf(9), 9);
-    EXPECT_EQ(row(10), "");
-    EXPECT_EQ(row(11), tooLarge);
-    EXPECT_EQ(colourOf(11), 10);
-    EXPECT_EQ(row(12), prompt);
-    EXPECT_EQ(colourOf(12), 10);
-}
+const ScriptedGame scriptedGames[] = {
+    { .name = "RightFirstGuessWinsAndAnswerOneStartsOverFromTheTitle",
+        .lines = { "50", "1" },
+        .keyWaitsAfter = 2,
+        .ends = false,
+        // The round on row 1 of a cleared screen: the prompt is waiting for the next guess.
+        .rows = { { 1, prompt }, { 2, "" } },
+        .attempt = 2.0f,
+        .cursor = console::TextPosition { 1, 27 },
+        .titleScreens = 2,
+        .instructionScreens = 2 },
+    { .name = "WinShowsTheCongratulationInMagentaAndThePlayAgainQuestion",
+        .lines = { "50", "2" },
+        .rows = { { 1, prompt + " 50" }, { 2, "" }, { 3, congratulation, 5 }, { 4, "" }, { 5, playAgain + " 2", 5 } } },
+    { .name = "FourWrongGuessesBringTheWarningThenTheComparison",
+        .lines = { "10", "90", "10", "90" },
+        .ends = false,
+        .rows = { { 2, tooSmall }, { 4, tooLarge }, { 7, prompt + " 90" }, { 8, "" }, { 9, warning, 9 }, { 10, "" },
+            { 11, tooLarge, 10 }, { 12, prompt, 10 } } },
+    { .name = "FiveWrongGuessesLoseAndShowTheSecret",
+        .lines = { "1", "2", "3", "4", "5", "2" },
+        .rows = { { 11, tooSmall }, { 12, prompt + " 5" },
+            { 13, "" }, // no comparison line for the fifth guess
+            { 14, lossLine, 5 }, { 15, "" }, { 16, secretShown, 5 }, { 17, playAgain + " 2" }, { 18, "" } } },
+    { .name = "RightFifthGuessIsAWin",
+        .lines = { "1", "2", "3", "4", "50", "2" },
+        .rows = { { 12, prompt + " 50" }, { 14, congratulation }, { 16, playAgain + " 2" } } },
+    { .name = "LossAnsweredWithZeroGoesOnWithoutLimitUntilAWin",
+        .lines = { "1", "2", "3", "4", "99", "0", "1", "2", "3", "50", "2" },
+        // 29 lines in all: the window has scrolled by six rows.
+        .rows = { { 11, playAgain + " 0" },
+            { 12, tooLarge, 5 }, // the fifth guess gets its comparison after all
+            { 13, prompt + " 1", 5 }, { 14, tooSmall }, { 17, prompt + " 3" }, { 18, tooSmall }, { 19, prompt + " 50" },
+            { 21, congratulation }, { 23, playAgain + " 2" } },
+        .absent = { warning, lossLine },
+        .absentFrom = 13,
+        .attempt = 10.0f },
+    { .name = "WinOnTheFourthGuessAnsweredSevenWarnsThenWaitsForAKeyAndEnds",
+        .lines = { "1", "2", "3", "50", "7" },
+        .keyWaitsAfter = 1, // the final wait
+        .rows = { { 7, prompt + " 50" }, { 9, congratulation }, { 11, playAgain + " 7" }, { 12, "" }, { 13, warning, 9 },
+            { 14, "" }, { 15, "" } } },
+    { .name = "WinOnTheFifthGuessAnsweredSevenLosesToo",
+        .lines = { "1", "2", "3", "4", "50", "7", "1" },
+        .keyWaitsAfter = 1, // instructions only: no title screen after a loss
+        .ends = false,
+        .rows = { { 1, prompt } },
+        .titleScreens = 1, // at the start only
+        .instructionScreens = 2 },
+    { .name = "WinOnTheFifthGuessAnsweredSevenShowsTheLossLinesAndAsksAgain",
+        .lines = { "1", "2", "3", "4", "50", "7", "2" },
+        .rows = { { 14, congratulation }, { 16, playAgain + " 7" }, { 17, "" }, { 18, lossLine }, { 20, secretShown },
+            { 21, playAgain + " 2" } } },
+};
 
-TEST_F(FlowTest, FiveWrongGuessesLoseAndShowTheSecret)
-{
-    guesses({ "1", "2", "3", "4", "5", "2" });
-    EXPECT_EQ(play(), 0);
-    EXPECT_EQ(row(11), tooSmall);
-    EXPECT_EQ(row(12), prompt + " 5");
-    EXPECT_EQ(row(13), ""); // no comparison line for the fifth guess
-    EXPECT_EQ(row(14), lossLine);
-    EXPECT_EQ(colourOf(14), 5);
-    EXPECT_EQ(row(15), "");
-    EXPECT_EQ(row(16), "Die gesuchte Zahl war die  50");
-    EXPECT_EQ(colourOf(16), 5);
-    EXPECT_EQ(row(17), playAgain + " 2");
-    EXPECT_EQ(row(18), "");
-}
+class ScriptedGameTest : public FlowTest, public ::testing::WithParamInterface<ScriptedGame> { };
 
-TEST_F(FlowTest, RightFifthGuessIsAWin)
+TEST_P(ScriptedGameTest, LeavesItsScreen)
 {
-    guesses({ "1", "2", "3", "4", "50", "2" });
-    EXPECT_EQ(play(), 0);
-    EXPECT_EQ(row(12), prompt + " 50");
-    EXPECT_EQ(row(14), congratulation);
-    EXPECT_EQ(row(16), playAgain + " 2");
-}
-
-TEST_F(FlowTest, LossAnsweredWithZeroGoesOnWithoutLimitUntilAWin)
-{
-    guesses({ "1", "2", "3", "4", "99", "0", "1", "2", "3", "50", "2" });
-    EXPECT_EQ(play(), 0);
-    // 29 lines in all: the window has scrolled by six rows.
-    EXPECT_EQ(row(11), playAgain + " 0");
-    EXPECT_EQ(row(12), tooLarge); // the fifth guess gets its comparison after all
-    EXPECT_EQ(colourOf(12), 5);
-    EXPECT_EQ(row(13), prompt + " 1");
-    EXPECT_EQ(colourOf(13), 5);
-    EXPECT_EQ(row(14), tooSmall);
-    EXPECT_EQ(row(17), prompt + " 3");
-    EXPECT_EQ(row(18), tooSmall);
-    EXPECT_EQ(row(19), prompt + " 50");
-    EXPECT_EQ(row(21), congratulation);
-    EXPECT_EQ(row(23), playAgain + " 2");
-    for (int r = 13; r <= 24; ++r) {
-        EXPECT_NE(row(r), warning) << r;
-        EXPECT_NE(row(r), lossLine) << r;
+    const ScriptedGame& scripted = GetParam();
+    for (const char* line : scripted.lines)
+        answer(line);
+    for (int wait = 0; wait < scripted.keyWaitsAfter; ++wait)
+        dismissScreen();
+    if (scripted.ends) {
+        EXPECT_EQ(play(), 0);
+        EXPECT_TRUE(test.host.scriptDone());
+        EXPECT_TRUE(test.host.displayRestored);
+    } else {
+        playUntilScriptEnds();
     }
-    EXPECT_EQ(game.attempt.value(), 10.0f);
+    for (const ScriptedGame::Row& expected : scripted.rows) {
+        EXPECT_EQ(row(expected.number), expected.text) << "row " << expected.number;
+        if (expected.colour) {
+            EXPECT_EQ(colourOf(expected.number), *expected.colour) << "row " << expected.number;
+        }
+    }
+    for (int r = scripted.absentFrom; !scripted.absent.empty() && r <= console::textRows; ++r) {
+        for (const std::string& text : scripted.absent)
+            EXPECT_NE(row(r), text) << "row " << r;
+    }
+    if (scripted.attempt) {
+        EXPECT_EQ(game.attempt.value(), *scripted.attempt);
+    }
+    if (scripted.cursor) {
+        EXPECT_EQ(test.screen().cursor(), *scripted.cursor);
+    }
+    if (scripted.titleScreens) {
+        EXPECT_EQ(screensStartingWith(titleBorder), *scripted.titleScreens);
+    }
+    if (scripted.instructionScreens) {
+        EXPECT_EQ(screensStartingWith(instructionsHeading), *scripted.instructionScreens);
+    }
 }
 
-TEST_F(FlowTest, WinOnTheFourthGuessAnsweredSevenWarnsThenWaitsForAKeyAndEnds)
-{
-    guesses({ "1", "2", "3", "50", "7" });
-    dismissScreen(); // the final wait
-    EXPECT_EQ(play(), 0);
-    EXPECT_EQ(row(7), prompt + " 50");
-    EXPECT_EQ(row(9), congratulation);
-    EXPECT_EQ(row(11), playAgain + " 7");
-    EXPECT_EQ(row(12), "");
-    EXPECT_EQ(row(13), warning);
-    EXPECT_EQ(colourOf(13), 9);
-    EXPECT_EQ(row(14), "");
-    EXPECT_EQ(row(15), "");
-    EXPECT_TRUE(test.host.scriptDone());
-    EXPECT_TRUE(test.host.displayRestored);
-}
-
-TEST_F(FlowTest, WinOnTheFifthGuessAnsweredSevenLosesToo)
-{
-    guesses({ "1", "2", "3", "4", "50", "7", "1" });
-    dismissScreen(); // instructions only: no title screen after a loss
-    playUntilScriptEnds();
-    EXPECT_EQ(row(1), prompt);
-    EXPECT_EQ(screensStartingWith("                                 SPIELANLEITUNG:"), 2u);
-    EXPECT_EQ(screensStartingWith("\xe2\x89\xa1"), 1u); // the title's border, at the start only
-}
-
-TEST_F(FlowTest, WinOnTheFifthGuessAnsweredSevenShowsTheLossLinesAndAsksAgain)
-{
-    guesses({ "1", "2", "3", "4", "50", "7", "2" });
-    EXPECT_EQ(play(), 0);
-    EXPECT_EQ(row(14), congratulation);
-    EXPECT_EQ(row(16), playAgain + " 7");
-    EXPECT_EQ(row(17), "");
-    EXPECT_EQ(row(18), lossLine);
-    EXPECT_EQ(row(20), "Die gesuchte Zahl war die  50");
-    EXPECT_EQ(row(21), playAgain + " 2");
-}
+INSTANTIATE_TEST_SUITE_P(Table, ScriptedGameTest, ::testing::ValuesIn(scriptedGames),
+    [](const ::testing::TestParamInfo<ScriptedGame>& scripted) { return std::string(scripted.param.name); });
 
 struct AnswerCase {
     const char* line;
