@@ -232,6 +232,7 @@ KeyEvent LineEditor::nextEvent()
 {
     if (m_runtime.host().inputRedirected())
         return nextStreamEvent();
+    beginTypedLine();
     if (m_runtime.typeAhead().empty())
         waitWithMark();
     return *m_runtime.typeAhead().pop();
@@ -243,13 +244,10 @@ KeyEvent LineEditor::nextStreamEvent()
 {
     for (;;) {
         m_runtime.checkBreak();
-        if (!m_streamLineBegun) {
-            m_streamLineBegun = true;
-            m_screen.typedLineBegins();
-        }
+        beginTypedLine();
         const std::optional<std::uint8_t> byte = m_runtime.readInputByte();
         if (!byte) {
-            endStreamLine();
+            endTypedLine();
             m_runtime.fail(ErrorKind::InputPastEndOfFile);
         }
         if (*byte != 0 && *byte != lineFeed)
@@ -257,9 +255,17 @@ KeyEvent LineEditor::nextStreamEvent()
     }
 }
 
-void LineEditor::endStreamLine()
+void LineEditor::beginTypedLine()
 {
-    if (m_streamLineBegun)
+    if (m_lineBegun)
+        return;
+    m_lineBegun = true;
+    m_screen.typedLineBegins();
+}
+
+void LineEditor::endTypedLine()
+{
+    if (m_lineBegun)
         m_screen.typedLineEnds();
 }
 
@@ -318,7 +324,7 @@ bool LineEditor::handleKey(const KeyEvent& event)
         putGroup(std::string(1, static_cast<char>(event.character)));
         return false;
     case Action::Enter:
-        endStreamLine();
+        endTypedLine();
         return true;
     case Action::Backspace:
         if (m_editCursor > 0)
@@ -416,7 +422,7 @@ void LineEditor::typeTab()
 // "*Break*" is written where the edit cursor stands.
 void LineEditor::breakProgram()
 {
-    endStreamLine();
+    endTypedLine();
     placeCursor();
     m_runtime.breakProgram();
 }

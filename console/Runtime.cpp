@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace console {
 
@@ -214,15 +215,18 @@ void Runtime::breakProgram()
     m_typeAhead.clear();
     writeConsoleText("*Break*");
     m_screen.endLine();
-    finalKeyWait();
+    finalKeyWait("*Break*");
     endProgram(0);
 }
 
-// "Hit any key", unless nobody could see it or press one.
-void Runtime::finalKeyWait()
+// "Hit any key", unless nobody could see it or press one; then what was said is left to the
+// host, which may keep it where the player finds it after the end.
+void Runtime::finalKeyWait(std::string_view said)
 {
-    if (m_host.inputRedirected() || m_host.outputRedirected())
+    if (m_host.inputRedirected() || m_host.outputRedirected()) {
+        m_host.leaveMessage(said);
         return;
+    }
     writeConsoleText("Hit any key to return to system");
     const Nanoseconds until = m_host.now() + shortPause;
     while (m_host.now() < until && !m_endRequested)
@@ -244,7 +248,7 @@ void Runtime::reportError(ErrorKind kind)
     writeConsoleLine(report);
     if (!m_host.inputRedirected() && !m_host.outputRedirected())
         m_screen.endLine();
-    finalKeyWait();
+    finalKeyWait(report);
     // A failure is not reported as success: a script driving the game sees status 1.
     endProgram(1);
 }

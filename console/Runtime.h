@@ -100,7 +100,7 @@ private:
     void writeConsoleLine(std::string_view text);
     void writeConsoleText(std::string_view text);
     void waitForCapturedKey(Capture capture);
-    void finalKeyWait();
+    void finalKeyWait(std::string_view said);
 
     Host& m_host;
     Screen m_screen;

@@ -52,8 +52,9 @@ public:
     virtual void screenCleared(const Screen& screen) = 0;
     // The cursor was placed with locate: the page is laid out by position, not line by line.
     virtual void cursorLocated(const Screen&) { }
-    // A line typed from redirected input begins at the cursor, after its prompt; it is complete
-    // (by Enter, Ctrl+C or the end of the input) before the end of line that follows it.
+    // A line typed, on the keyboard or from redirected input, begins at the cursor, after its
+    // prompt; it is complete (by Enter, Ctrl+C or the end of the input) before the end of line
+    // that follows it.
     virtual void typedLineBegins(const Screen&) { }
     virtual void typedLineEnds(const Screen&) { }
 };
@@ -93,7 +94,7 @@ public:
     // editor's cursor mark.
     void invertCell(TextPosition position, std::uint8_t colour, int firstRow);
     void setListener(ScreenListener* listener) { m_listener = listener; }
-    // The line editor's word on a line typed from redirected input, for the listener.
+    // The line editor's word on a typed line, for the listener.
     void typedLineBegins() const
     {
         if (m_listener)

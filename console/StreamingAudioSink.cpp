@@ -4,16 +4,25 @@
 
 namespace console {
 
-StreamingAudioSink::StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples)
+StreamingAudioSink::StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples, std::int64_t idleSamples)
     : m_lead(leadSamples)
+    , m_idleAfter(idleSamples)
     , m_wave(sampleRate)
 {
 }
 
+// Counted after the command is queued: a device that fell idle before seeing it is not idle.
 void StreamingAudioSink::push(const Command& command)
 {
     if (!m_queue.push(command))
         countUnderrun();
+    m_pushes.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool StreamingAudioSink::idle() const
+{
+    const std::uint64_t at = m_idleAt.load(std::memory_order_acquire);
+    return at != notIdle && at == m_pushes.load(std::memory_order_acquire);
 }
 
 // The device's own clock places the run: the lead from the sample it is handing out now, and
@@ -24,6 +33,7 @@ void StreamingAudioSink::beginRun(Nanoseconds)
     m_queuedRunStart = std::max(m_devicePosition.load(std::memory_order_acquire) + m_lead, m_queuedEnd);
     m_queuedEnd = m_queuedRunStart;
     push({ Command::Kind::BeginRun, m_queuedRunStart, {} });
+    runQueued();
 }
 
 void StreamingAudioSink::append(const Sound& sound)
@@ -86,6 +96,7 @@ void StreamingAudioSink::dropIfStopped()
 bool StreamingAudioSink::takeNextSound(std::int64_t position)
 {
     while (const auto command = nextCommand()) {
+        m_silentSamples = 0;
         switch (command->kind) {
         case Command::Kind::BeginRun:
             m_runStart = std::max(command->runStart, position);
@@ -108,14 +119,18 @@ bool StreamingAudioSink::takeNextSound(std::int64_t position)
     return false;
 }
 
+// The pushes are read before anything is taken from the queue: whatever is queued after that
+// keeps the device from being idle.
 void StreamingAudioSink::fill(std::span<std::int16_t> out)
 {
+    const std::uint64_t pushes = m_pushes.load(std::memory_order_acquire);
     dropIfStopped();
     std::size_t done = 0;
     while (done < out.size()) {
         const std::int64_t position = m_position + static_cast<std::int64_t>(done);
         if (!m_playing && !takeNextSound(position)) {
             std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::int16_t { 0 });
+            m_silentSamples += static_cast<std::int64_t>(out.size() - done);
             break;
         }
         const std::int64_t first = std::max(position, sampleOf(m_sound.startTick));
@@ -135,6 +150,8 @@ void StreamingAudioSink::fill(std::span<std::int16_t> out)
     }
     m_position += static_cast<std::int64_t>(out.size());
     m_devicePosition.store(m_position, std::memory_order_release);
+    const bool idle = !m_playing && !m_ahead && m_silentSamples >= m_idleAfter;
+    m_idleAt.store(idle ? pushes : notIdle, std::memory_order_release);
 }
 
 } // namespace console

@@ -21,7 +21,9 @@ namespace console {
 // been, and the rest of its run follows it.
 class StreamingAudioSink : public AudioSink {
 public:
-    StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples);
+    // A device that has played `idleSamples` of silence with nothing queued since is idle.
+    StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples, std::int64_t idleSamples = 48'000);
+    ~StreamingAudioSink() override = default;
 
     // The game's side.
     void beginRun(Nanoseconds origin) final;
@@ -34,6 +36,15 @@ public:
 
     std::int64_t underruns() const { return m_underruns.load(std::memory_order_relaxed); }
     std::int64_t sampleRate() const { return m_wave.sampleRate(); }
+
+    // Whether the device has been idle since its last fill and nothing was queued after that:
+    // it may stop pulling until the next run is queued. From any thread.
+    bool idle() const;
+
+protected:
+    // On the game's thread, once the start of a new run is queued: a device that stopped
+    // pulling while it was idle starts again.
+    virtual void runQueued() { }
 
 private:
     struct Command {
@@ -51,8 +62,13 @@ private:
     std::int64_t sampleOf(std::int64_t tick) const;
     void countUnderrun() { m_underruns.fetch_add(1, std::memory_order_relaxed); }
 
+    static constexpr std::uint64_t notIdle = ~std::uint64_t { 0 };
+
     const std::int64_t m_lead;
+    const std::int64_t m_idleAfter;
     SpscQueue<Command, 256> m_queue;
+    std::atomic<std::uint64_t> m_pushes { 0 };
+    std::atomic<std::uint64_t> m_idleAt { notIdle }; // the pushes seen when the device fell idle
     std::atomic<std::int64_t> m_devicePosition { 0 };
     std::atomic<std::uint32_t> m_stopsRequested { 0 };
     std::atomic<std::int64_t> m_underruns { 0 };
@@ -68,6 +84,7 @@ private:
     std::optional<Command> m_ahead; // taken from the queue to see what follows, not yet acted on
     Sound m_sound;
     bool m_playing = false;
+    std::int64_t m_silentSamples = 0; // at the end of what was handed out, with nothing to play
     std::uint32_t m_stopsSeen = 0;
 };
 

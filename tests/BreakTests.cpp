@@ -33,6 +33,7 @@ TEST_F(BreakTest, BreakWhileTheLineEditorWaitsWritesAtTheEditCursor)
     EXPECT_EQ(row(3), "");
     EXPECT_TRUE(test.host.scriptDone());
     EXPECT_TRUE(test.host.displayRestored);
+    EXPECT_TRUE(test.host.leftMessages.empty()); // the player saw it and pressed a key
 }
 
 // The key that ends the pause is the break key itself: the break is acted on at once, with
@@ -189,6 +190,8 @@ TEST_F(BreakTest, RedirectedInputBreaksWithoutAskingForAKey)
     EXPECT_EQ(row(1), prompt + "12*Break*");
     EXPECT_EQ(row(2), "");
     EXPECT_TRUE(test.host.scriptDone());
+    // Nobody saw it before the end: the host may keep it for after.
+    EXPECT_EQ(test.host.leftMessages, std::vector<std::string> { "*Break*" });
 }
 
 TEST_F(BreakTest, ClosingTheWindowEndsTheProgramAtOnce)

@@ -277,6 +277,8 @@ TEST_F(InputNumberTest, TheEndOfTheStreamStopsTheProgramWithInputPastEndOfFile)
     EXPECT_EQ(row(2).rfind("Input past end of file in line 1 of module MOLVEN   at address ", 0), 0u) << row(2);
     EXPECT_EQ(row(3), ""); // no "Hit any key": nobody could press one
     EXPECT_TRUE(test.host.displayRestored);
+    ASSERT_EQ(test.host.leftMessages.size(), 1u);
+    EXPECT_EQ(test.host.leftMessages[0], row(2));
 }
 
 TEST_F(InputNumberTest, ABreakWhileReadingTheStreamIsActedOnBetweenBytes)

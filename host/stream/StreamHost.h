@@ -30,19 +30,15 @@ public:
     ~StreamHost() override;
 
     // console::Host
-    void enterGraphicsMode() override { }
-    void present(const console::Screen&) override { }
     void restoreDisplay() override;
     console::ScreenListener* screenListener() override { return this; }
     console::Nanoseconds now() override { return m_now; }
     console::TimeOfDay timeOfDay() override;
-    void pollEvents(console::HostEvents&) override { }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
     bool inputRedirected() const override { return true; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return true; }
     bool keyboardPresent() const override { return false; }
-    void beep() override { }
     console::AudioSink& audio() override { return m_audio; }
 
 private:
