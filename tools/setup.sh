@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev console-data dpkg-dev file)
-test_packages=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base x11-xkb-utils xdotool x11-apps tmux desktop-file-utils man-db groff-base openbox python3 clang libclang-rt-14-dev)
+test_packages=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base x11-xkb-utils xdotool x11-apps tmux desktop-file-utils man-db groff-base openbox python3 clang libclang-rt-14-dev pulseaudio pulseaudio-utils)
 
 packages=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then
