@@ -33,6 +33,7 @@ TEST_F(BreakTest, BreakWhileTheLineEditorWaitsWritesAtTheEditCursor)
     EXPECT_EQ(row(3), "");
     EXPECT_TRUE(test.host.scriptDone());
     EXPECT_TRUE(test.host.displayRestored);
+    EXPECT_TRUE(test.host.leftMessages.empty()); // the player saw it and pressed a key
 }
 
 // The key that ends the pause is the break key itself: the break is acted on at once, with
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, BreakInBatchTest,
         BatchCase { "KeyThenKeysAndBreak", { { key('1') }, { key('2'), key('3'), breakKey } }, "123*Break*" },
         BatchCase { "KeyAndPauseThenBreak", { { key('7'), pauseKey }, { breakKey } }, "7*Break*" },
         BatchCase { "PauseThenBreakEndingItAndAKey", { { pauseKey }, { breakKey, key('8') } }, "*Break*" }),
-    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BatchCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BreakTest, BreakDuringAKeyWaitEndsTheWaitAndActsBeforeTheNextStatement)
 {
@@ -189,6 +190,8 @@ TEST_F(BreakTest, RedirectedInputBreaksWithoutAskingForAKey)
     EXPECT_EQ(row(1), prompt + "12*Break*");
     EXPECT_EQ(row(2), "");
     EXPECT_TRUE(test.host.scriptDone());
+    // Nobody saw it before the end: the host may keep it for after.
+    EXPECT_EQ(test.host.leftMessages, std::vector<std::string> { "*Break*" });
 }
 
 TEST_F(BreakTest, ClosingTheWindowEndsTheProgramAtOnce)

@@ -146,20 +146,11 @@ public:
     }
     host::RecordingAudioSink sink;
 
-    void enterGraphicsMode() override { }
-    void present(const console::Screen&) override { }
-    void restoreDisplay() override { }
     console::Nanoseconds now() override { return m_now; }
-    console::TimeOfDay timeOfDay() override { return {}; }
-    void pollEvents(console::HostEvents&) override { }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
     {
         m_now = *deadline + m_lateness;
     }
-    bool inputRedirected() const override { return false; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents&) override { return std::nullopt; }
-    bool outputRedirected() const override { return false; }
-    void beep() override { }
     console::AudioSink& audio() override { return sink; }
 
 private:

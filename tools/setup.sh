@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, and only
-# those that are missing. Usage: tools/setup.sh build|test
+# those that are missing. Usage: tools/setup.sh build|test|ci
+#   build: what building and playing need; test: that and what the tests need; ci: that and
+#   what CI's checks of the installation and of this set-up need.
+# Exits 0 when everything is there; 1, saying what to do instead, when packages are missing
+# and this user cannot install them (not root, and no sudo that can ask or needs no password).
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libsdl2-dev console-data dpkg-dev file)
-test_packages=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base x11-xkb-utils xdotool x11-apps tmux desktop-file-utils man-db groff-base openbox python3 clang libclang-rt-14-dev pulseaudio pulseaudio-utils)
+# One package, or a few of a kind, per line: append to these.
+build_packages=(
+  make cmake g++ pkg-config
+  libsdl2-dev
+  console-data
+  dpkg-dev file
+)
+test_packages=(
+  zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xfonts-base x11-xkb-utils xdotool x11-apps openbox
+  tmux
+  desktop-file-utils man-db groff-base
+  python3
+  clang libclang-rt-14-dev
+  pulseaudio pulseaudio-utils
+)
+ci_packages=(
+  lintian
+  debootstrap
+)
 
+mode=${1:-build}
 packages=("${build_packages[@]}")
-if [ "${1:-build}" = test ]; then
-  packages+=("${test_packages[@]}")
-fi
+case $mode in
+build) ;;
+test) packages+=("${test_packages[@]}") ;;
+ci) packages+=("${test_packages[@]}" "${ci_packages[@]}") ;;
+*) echo "Usage: tools/setup.sh build|test|ci" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,12 +45,39 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing the Debian packages the game needs: ${missing[*]}"
+# Nothing is tried that would fail halfway: a user who cannot install is told what to do.
+cannot_install() {
+  {
+    echo "tools/setup.sh: $1, so the Debian packages this needs cannot be installed."
+    echo "These are missing:"
+    echo "  ${missing[*]}" | fold -s -w 96
+    echo "Either run the same command again as root, or have them installed (as root):"
+    echo "  apt-get install --no-install-recommends ${missing[*]}"
+    echo "and then run the command again."
+  } >&2
+  exit 1
+}
 if [ "$(id -u)" -eq 0 ]; then
-  run=()
+  as_root=()
+elif ! command -v sudo >/dev/null; then
+  cannot_install "you are not root and there is no sudo"
+elif sudo -n true 2>/dev/null; then
+  as_root=(sudo)
+elif (: </dev/tty) 2>/dev/null; then
+  echo "tools/setup.sh: installing needs root; sudo asks for your password."
+  as_root=(sudo)
 else
-  run=(sudo)
+  cannot_install "you are not root, and sudo would ask for a password with no terminal to ask on"
 fi
+
 export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "tools/setup.sh: ${#missing[@]} Debian packages are missing: ${missing[*]}"
+echo "tools/setup.sh: updating the package lists (apt-get update)"
+# apt reads nothing from standard input, which is left to what comes after the set-up.
+"${as_root[@]}" apt-get update </dev/null
+install=(apt-get install -y --no-install-recommends)
+total=$("${as_root[@]}" "${install[@]}" --simulate "${missing[@]}" </dev/null | grep -c '^Inst ' || true)
+echo "tools/setup.sh: installing $total packages: the ${#missing[@]} above and those they need."
+echo "tools/setup.sh: apt says how much it downloads and how much disk it takes, then shows each step."
+"${as_root[@]}" "${install[@]}" "${missing[@]}" </dev/null
+echo "tools/setup.sh: the Debian packages are installed."

@@ -3,6 +3,7 @@
 #include "console/Cp437.h"
 #include "host/Hosts.h"
 #include "host/shared/SystemClock.h"
+#include "host/shared/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,10 +80,10 @@ console::TimeOfDay StreamHost::timeOfDay()
     };
 }
 
-// Time passes only here: a wait with a deadline ends at it at once. A wait for a key ends at
-// once too, as a key press that delivers nothing would end it; it is where the game waits on
-// a laid-out page, so the page is written here.
-void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
+// Time passes only here: a wait with a deadline ends at it at once. A wait for a key returns
+// at once too, there being no keyboard; it is where the game waits on a laid-out page, so the
+// page is written here.
+void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents&)
 {
     if (deadline) {
         m_now = std::max(m_now, *deadline);
@@ -93,39 +94,34 @@ void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::Hos
         m_laidOut = false;
     }
     flush();
-    // Two such waits with nothing between them: something waits for a key that no key can
-    // end, and would wait for ever.
-    if (++m_idleWaits > 1) {
-        events.endRequest(1);
-        return;
-    }
-    events.modifierPress();
 }
 
 std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents&)
 {
-    m_idleWaits = 0;
-    if (!m_typing && m_screen) {
-        writePrompt(*m_screen);
-        m_typing = true;
-        m_lineDone = false;
-        m_heldRows.clear();
-    }
     flush();
     const InputStream::Result result = m_input.read(-1);
-    if (result.status != InputStream::Status::Byte) {
-        m_lineDone = true;
+    if (result.status != InputStream::Status::Byte)
         return std::nullopt;
-    }
-    if (result.byte == '\r' || result.byte == 3)
-        m_lineDone = true;
     return result.byte;
+}
+
+void StreamHost::typedLineBegins(const Screen& screen)
+{
+    m_screen = &screen;
+    writePrompt(screen);
+    m_typing = true;
+    m_lineDone = false;
+    m_heldRows.clear();
+}
+
+void StreamHost::typedLineEnds(const Screen&)
+{
+    m_lineDone = true;
 }
 
 void StreamHost::lineEnding(const Screen& screen, int row)
 {
     m_screen = &screen;
-    m_idleWaits = 0;
     if (m_laidOut)
         return;
     if (!m_typing)
@@ -140,7 +136,6 @@ void StreamHost::lineEnding(const Screen& screen, int row)
 void StreamHost::screenCleared(const Screen& screen)
 {
     m_screen = &screen;
-    m_idleWaits = 0;
     m_laidOut = false;
     m_typing = false;
     m_heldRows.clear();
@@ -153,7 +148,6 @@ void StreamHost::screenCleared(const Screen& screen)
 void StreamHost::cursorLocated(const Screen& screen)
 {
     m_screen = &screen;
-    m_idleWaits = 0;
     m_laidOut = true;
 }
 
@@ -253,15 +247,7 @@ void StreamHost::append(const std::string& text)
 
 void StreamHost::flush()
 {
-    std::size_t written = 0;
-    while (written < m_buffer.size()) {
-        const ssize_t length = ::write(m_output, m_buffer.data() + written, m_buffer.size() - written);
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0)
-            break;
-        written += static_cast<std::size_t>(length);
-    }
+    writeAll(m_output, m_buffer);
     m_buffer.clear();
 }
 

@@ -3,6 +3,10 @@
 #   $1 of the caller: the game binary; $2: what the test is called (it names the tmux socket).
 # Sets up an EXIT trap that ends the tmux server and removes the work directory.
 
+# UTF-8 whatever the caller's locale: for bash, which counts characters only in a UTF-8 locale,
+# for tmux, which shows other characters only to a UTF-8 client, and for the game in the panes.
+export LC_ALL=C.UTF-8
+
 binary=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/molventarik-$2.XXXXXX")
 socket="molventarik-$2-$$"

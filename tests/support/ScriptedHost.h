@@ -62,8 +62,6 @@ public:
     void press(console::Key key, std::uint8_t modifiers = 0) { press(console::KeyEvent::ofKey(key, modifiers)); }
     // One batch: each byte a character event ('\r' is Enter).
     void type(std::string_view cp437);
-    // Each byte a batch of its own, as if typed slowly.
-    void typeSlowly(std::string_view cp437);
     void pressModifier() { m_batches.push_back({ signal(Event::Kind::Modifier) }); }
     void pressBreak() { m_batches.push_back({ signal(Event::Kind::Break) }); }
     void pressPause() { m_batches.push_back({ signal(Event::Kind::Pause) }); }
@@ -95,6 +93,7 @@ public:
     int presents = 0;
     bool inGraphicsMode = false;
     bool displayRestored = false;
+    std::vector<std::string> leftMessages; // for after the end, as the console left them
     std::vector<console::Nanoseconds> waits; // the deadline-free waits, by time
     // What the display showed at each of those waits: the screen as last presented.
     std::vector<console::Screen> keyWaitScreens;
@@ -118,6 +117,7 @@ public:
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return m_outputRedirected; }
+    void leaveMessage(std::string_view text) override { leftMessages.emplace_back(text); }
     void beep() override { ++beeps; }
     console::AudioSink& audio() override { return sink; }
 
