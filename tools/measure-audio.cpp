@@ -364,7 +364,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
         return;
     }
     Recorder recorder(*sink);
-    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, playMelody, falling }); });
+    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, host::playTitleMelody, falling }); });
     const std::int64_t sinkUnderruns = underrunsOf(*sink);
     sink.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
