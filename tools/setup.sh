@@ -21,6 +21,7 @@ test_packages=(
   desktop-file-utils man-db groff-base
   python3
   clang libclang-rt-14-dev clang-19
+  pulseaudio pulseaudio-utils
 )
 ci_packages=(
   lintian
