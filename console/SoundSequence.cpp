@@ -21,7 +21,7 @@ bool SoundSequence::sounding()
 // starts a new run at once, in full, rather than at a tick the output has already played past.
 bool SoundSequence::stillHeard(Nanoseconds late)
 {
-    return (m_endTick > 0 && m_runtime.now() < endTime() + late) || m_runtime.host().audio().stillPlaying();
+    return m_endTick > 0 && (m_runtime.now() < endTime() + late || m_runtime.host().audio().stillPlaying());
 }
 
 void SoundSequence::waitForRoom()
