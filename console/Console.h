@@ -31,21 +31,29 @@ public:
     // The text screen.
     void setScreenMode(std::int16_t mode)
     {
+        require(Screen::acceptsMode(mode));
         const bool entering = screen().mode() != ScreenMode::Graphics;
         screen().setScreenMode(mode);
         if (entering)
             m_runtime.host().enterGraphicsMode();
     }
     void clearScreen() { screen().clearScreen(); }
-    void setColor(std::int16_t colour) { screen().setColor(colour); }
-    void locate(std::int16_t row, std::int16_t column) { screen().locate(row, column); }
+    void setColor(std::int16_t colour)
+    {
+        require(Screen::acceptsColour(colour));
+        screen().setColor(colour);
+    }
+    void locate(std::int16_t row, std::int16_t column)
+    {
+        require(Screen::acceptsPosition(row, column));
+        screen().locate(row, column);
+    }
     void printText(std::string_view text) { screen().printText(text); }
     void printLine(std::string_view text) { screen().printLine(text); }
     void printNumberLine(float value) { screen().printNumberLine(value); }
     std::string charOf(std::int16_t code)
     {
-        if (code < 0 || code > 255)
-            m_runtime.fail(ErrorKind::IllegalFunctionCall);
+        require(code >= 0 && code <= 255);
         return std::string(1, static_cast<char>(code));
     }
 
@@ -69,6 +77,12 @@ public:
     Variables& variables() { return m_variables; }
 
 private:
+    void require(bool acceptable)
+    {
+        if (!acceptable)
+            m_runtime.fail(ErrorKind::IllegalFunctionCall);
+    }
+
     Runtime m_runtime;
     Variables m_variables;
     LineInput m_lineInput;

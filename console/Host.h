@@ -37,6 +37,11 @@ public:
 
 // Everything the console needs from the outside world. One implementation per platform
 // (window, terminal, redirected streams) and one for tests.
+//
+// Exactly one operation may block: the wait for events (waitForEvents, and readInputByte, which
+// is the same wait with the next redirected byte as one more thing to wait for). Every other
+// operation returns at once, so a host whose platform cannot block anywhere else (a browser)
+// can carry the whole program by suspending in that one wait.
 class Host {
 public:
     virtual ~Host() = default;
@@ -70,6 +75,11 @@ public:
 
     virtual void beep() = 0;
     virtual AudioSink& audio() = 0;
+
+    // Ends the program with this exit status; called once, after the sound was stopped and the
+    // display given back. By default it unwinds to Runtime::run, which returns the status; a host
+    // built without C++ exceptions ends the program here without returning.
+    [[noreturn]] virtual void exitProgram(int exitStatus);
 };
 
 } // namespace console

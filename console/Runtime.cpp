@@ -1,6 +1,7 @@
 #include "console/Runtime.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace console {
 
@@ -23,30 +24,33 @@ Runtime::Runtime(Host& host)
 
 int Runtime::run(const std::function<void()>& program)
 {
-    int exitStatus = 0;
+#if defined(__cpp_exceptions)
     try {
-        try {
-            program();
-        } catch (const RuntimeError& error) {
-            reportError(error.kind);
-        }
+        program();
+        endProgram(0);
     } catch (const ProgramEnd& end) {
-        exitStatus = end.exitStatus;
+        return end.exitStatus;
     }
-    if (m_stopSound)
-        m_stopSound();
-    m_host.restoreDisplay();
-    return exitStatus;
+#else
+    program();
+    endProgram(0);
+#endif
 }
 
 void Runtime::endProgram(int exitStatus)
 {
-    throw ProgramEnd { exitStatus };
+    if (m_stopSound)
+        m_stopSound();
+    m_host.restoreDisplay();
+    m_host.exitProgram(exitStatus);
+    // An override does not inherit the promise not to return; one that broke it ends here.
+    std::abort();
 }
 
 void Runtime::fail(ErrorKind kind)
 {
-    throw RuntimeError { kind };
+    m_reportedError = kind;
+    reportError(kind);
 }
 
 void Runtime::checkBreak()

@@ -24,12 +24,17 @@ public:
     TypeAhead& typeAhead() { return m_typeAhead; }
 
     // Runs the program to its end and returns the exit status: 0 after endProgram, the break or
-    // a program that simply returns; 1 after a run-time error report. The display is given
-    // back whichever way it ends.
+    // a program that simply returns; 1 after a run-time error report. The sound is stopped and
+    // the display given back whichever way it ends. On a host that ends the program itself
+    // (Host::exitProgram), it does not return.
     int run(const std::function<void()>& program);
+    // Every end comes through here: the sound stops, the display is given back, and the host
+    // ends the program.
     [[noreturn]] void endProgram(int exitStatus = 0);
-    // Stops the program with a run-time error report.
+    // Stops the program with a run-time error report, made here and now.
     [[noreturn]] void fail(ErrorKind kind);
+    // The error the program was stopped with, if it was.
+    std::optional<ErrorKind> reportedError() const { return m_reportedError; }
     // Where the statement being run stands in the program, shown in the error report.
     void setStatementSite(std::uint32_t site) { m_statementSite = site; }
 
@@ -86,7 +91,7 @@ private:
     void endIfRequested();
     void actOnRequests();
     void pause();
-    void reportError(ErrorKind kind);
+    [[noreturn]] void reportError(ErrorKind kind);
     void writeConsoleLine(std::string_view text);
     void writeConsoleText(std::string_view text);
     void waitForCapturedKey(Capture capture);
@@ -103,6 +108,7 @@ private:
     bool m_captured = false;
     std::uint64_t m_presentedVersion = ~std::uint64_t { 0 };
     std::uint32_t m_statementSite = 0;
+    std::optional<ErrorKind> m_reportedError;
     std::function<void()> m_stopSound;
 };
 

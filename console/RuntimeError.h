@@ -25,13 +25,9 @@ constexpr std::string_view messageOf(ErrorKind kind)
     return "";
 }
 
-// Thrown by a console operation; the console's run loop reports it and ends the program.
-struct RuntimeError {
-    ErrorKind kind;
-};
-
-// Thrown to end the program from wherever it is (endProgram, the break, a closed window),
-// unwinding to the run loop, which gives the display back and returns the exit status.
+// Thrown by the hosts that have C++ exceptions to end the program from wherever it is
+// (endProgram, the break, a run-time error, a closed window), unwinding to the run loop, which
+// returns the exit status.
 struct ProgramEnd {
     int exitStatus = 0;
 };

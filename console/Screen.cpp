@@ -2,26 +2,15 @@
 
 #include "console/Font.h"
 #include "console/NumberFormat.h"
-#include "console/RuntimeError.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace console {
 
-namespace {
-
-void requireArgument(bool acceptable)
+// Mode 8 is the only one there is.
+void Screen::setScreenMode(std::int16_t)
 {
-    if (!acceptable)
-        throw RuntimeError { ErrorKind::IllegalFunctionCall };
-}
-
-} // namespace
-
-void Screen::setScreenMode(std::int16_t mode)
-{
-    requireArgument(mode == 8);
     if (m_mode == ScreenMode::Graphics)
         return;
     m_mode = ScreenMode::Graphics;
@@ -47,13 +36,11 @@ void Screen::clearAll()
 
 void Screen::setColor(std::int16_t colour)
 {
-    requireArgument(colour >= 0 && colour <= 15);
     m_foreground = static_cast<std::uint8_t>(colour);
 }
 
 void Screen::locate(std::int16_t row, std::int16_t column)
 {
-    requireArgument(row >= 1 && row <= textRows && column >= 1 && column <= textColumns);
     m_cursor = { row, column };
     if (m_listener)
         m_listener->cursorLocated(*this);

@@ -61,6 +61,15 @@ class Screen {
 public:
     using Pixels = std::array<std::uint8_t, screenWidth * screenHeight>;
 
+    // The arguments that the operations of the text screen accept; the console checks them
+    // before it calls them.
+    static constexpr bool acceptsMode(std::int16_t mode) { return mode == 8; }
+    static constexpr bool acceptsColour(std::int16_t colour) { return colour >= 0 && colour <= 15; }
+    static constexpr bool acceptsPosition(std::int16_t row, std::int16_t column)
+    {
+        return row >= 1 && row <= textRows && column >= 1 && column <= textColumns;
+    }
+
     // The operations of the text screen.
     void setScreenMode(std::int16_t mode);
     void clearScreen();

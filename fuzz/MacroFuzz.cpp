@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,17 +74,17 @@ std::vector<std::string_view> partsOf(std::string_view input)
     }
 }
 
-void runMacro(const char* operation, const std::function<void()>& macro)
+void runMacro(Program& program, const char* operation, const std::function<void()>& macro)
 {
     try {
         macro();
-    } catch (const console::RuntimeError& error) {
-        if (error.kind == ErrorKind::IllegalFunctionCall || error.kind == ErrorKind::TypeMismatch)
-            return;
-        std::fprintf(stderr, "%s stopped with \"%s\"\n", operation, std::string(console::messageOf(error.kind)).c_str());
-        std::abort();
     } catch (const console::ProgramEnd&) {
-        // The melody was stopped after an hour.
+        // A run-time error report, or the break that stopped a melody after an hour.
+        const std::optional<ErrorKind> error = program.console.runtime().reportedError();
+        if (!error || *error == ErrorKind::IllegalFunctionCall || *error == ErrorKind::TypeMismatch)
+            return;
+        std::fprintf(stderr, "%s stopped with \"%s\"\n", operation, std::string(console::messageOf(*error)).c_str());
+        std::abort();
     }
 }
 
@@ -104,10 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         program.strings[i] = program.withReferences(parts[i + 1]);
     const std::string macro = program.withReferences(parts[0]);
 
-    runMacro("play", [&] { program.console.play(macro); });
+    runMacro(program, "play", [&] { program.console.play(macro); });
     program.console.clearScreen();
     if (graphics)
         program.console.setScreenMode(8);
-    runMacro("draw", [&] { program.console.draw(macro); });
+    runMacro(program, "draw", [&] { program.console.draw(macro); });
     return 0;
 }

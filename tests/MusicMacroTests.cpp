@@ -151,7 +151,7 @@ struct BadMacroTest : PlayTest, ::testing::WithParamInterface<BadMacroCase> { };
 TEST_P(BadMacroTest, StopsTheProgramWithItsError)
 {
     const BadMacroCase& c = GetParam();
-    EXPECT_EQ(failureOf([&] { console.play(c.macro); }), c.error);
+    EXPECT_EQ(failureOf(test, [&] { console.play(c.macro); }), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Macros, BadMacroTest,
@@ -169,14 +169,14 @@ INSTANTIATE_TEST_SUITE_P(Macros, BadMacroTest,
 TEST_F(PlayTest, XWithANumberIsATypeMismatch)
 {
     const float number = 1;
-    EXPECT_EQ(failureOf([&] { console.play("X" + console.variables().numberRef(number)); }), ErrorKind::TypeMismatch);
+    EXPECT_EQ(failureOf(test, [&] { console.play("X" + console.variables().numberRef(number)); }), ErrorKind::TypeMismatch);
 }
 
 TEST_F(PlayTest, AStringThatRefersToItselfEndsWithAnError)
 {
     std::string loop;
     loop = "X" + console.stringRef(loop);
-    EXPECT_EQ(failureOf([&] { console.play(loop); }), ErrorKind::IllegalFunctionCall);
+    EXPECT_EQ(failureOf(test, [&] { console.play(loop); }), ErrorKind::IllegalFunctionCall);
 }
 
 TEST_F(PlayTest, TheErrorReportEndsTheProgramAndItsSound)

@@ -116,9 +116,10 @@ TEST_P(BadToneTest, IsAnIllegalFunctionCallAndSoundsNothing)
 {
     console.tone(440, 1.0f);
     const BadToneCase& c = GetParam();
-    EXPECT_EQ(failureOf([&] { console.tone(c.frequency, c.duration); }), ErrorKind::IllegalFunctionCall);
+    EXPECT_EQ(failureOf(test, [&] { console.tone(c.frequency, c.duration); }), ErrorKind::IllegalFunctionCall);
     EXPECT_EQ(recorded.size(), 1u);
-    EXPECT_EQ(test.host.sink.stops, 0);
+    // Only the end of the program stops the sound; the bad call itself left it alone.
+    EXPECT_EQ(test.host.sink.stops, 1);
     EXPECT_EQ(test.host.now(), 0);
 }
 

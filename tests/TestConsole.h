@@ -64,13 +64,18 @@ inline ::testing::AssertionResult matchesGolden(const console::Screen& screen, c
     return result;
 }
 
-// The run-time error a call stops with, if any.
-inline std::optional<console::ErrorKind> failureOf(const std::function<void()>& call)
+// The run-time error a call stops the program with, if any. The output counts as redirected
+// meanwhile, so that the report ends the program without waiting for a key.
+inline std::optional<console::ErrorKind> failureOf(TestConsole& test, const std::function<void()>& call)
 {
+    const bool redirected = test.host.outputRedirected();
+    test.host.setOutputRedirected(true);
+    std::optional<console::ErrorKind> failure;
     try {
         call();
-    } catch (const console::RuntimeError& error) {
-        return error.kind;
+    } catch (const console::ProgramEnd&) {
+        failure = test.console.runtime().reportedError();
     }
-    return std::nullopt;
+    test.host.setOutputRedirected(redirected);
+    return failure;
 }

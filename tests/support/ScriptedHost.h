@@ -48,7 +48,7 @@ private:
     console::Nanoseconds m_origin = 0;
 };
 
-class ScriptedHost final : public console::Host {
+class ScriptedHost : public console::Host {
 public:
     struct Event {
         enum class Kind { Key, Modifier, Break, Pause, End };
