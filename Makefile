@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: run test test-sanitize fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: web web-run run test test-sanitize fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -72,8 +72,21 @@ package: setup
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
+# The game for a browser: a static site in $(WEB_BUILD)/site/ that any plain file server can serve.
+WEB_BUILD ?= build-web
+web: setup-web
+	cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=host/web/toolchain.cmake
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+
+# Serves the site on this machine only, on a free port, and says where.
+web-run: web
+	@tools/serve-web.py $(WEB_BUILD)/site
+
 setup:
 	@tools/setup.sh build
+
+setup-web:
+	@tools/setup.sh web
 
 setup-test:
 	@tools/setup.sh test

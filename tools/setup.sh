@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, and only
-# those that are missing. Usage: tools/setup.sh build|test
+# those that are missing. Usage: tools/setup.sh build|web|test
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev console-data dpkg-dev file)
+# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries.
+web_packages=(clang-19 lld-19 libc++-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc)
+# Its tests drive both browsers with node's puppeteer-core.
+web_test_packages=(chromium firefox-esr nodejs)
 test_packages=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base x11-xkb-utils xdotool x11-apps tmux desktop-file-utils man-db groff-base openbox python3 clang libclang-rt-14-dev)
 
 packages=("${build_packages[@]}")
-if [ "${1:-build}" = test ]; then
-  packages+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+  web) packages+=("${web_packages[@]}") ;;
+  test)
+    packages+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}")
+    # npm comes with some builds of nodejs and is a package of its own in Debian's.
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,7 +5,6 @@ set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_SYSROOT /usr)
-set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 # Debian's libc++abi for wasm32 has no exception runtime: nothing here throws.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
