@@ -6,8 +6,9 @@ set -euo pipefail
 build_packages=(cmake make g++ pkg-config libsdl2-dev console-data dpkg-dev file)
 # The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries.
 web_packages=(clang-19 lld-19 libc++-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc)
-# Its tests drive both browsers with node's puppeteer-core.
-web_test_packages=(chromium firefox-esr nodejs)
+# Its tests drive both browsers with node's puppeteer-core; Firefox sounds only with a sound
+# server, which the tests start with a sink that plays nowhere.
+web_test_packages=(chromium firefox-esr nodejs pulseaudio)
 test_packages=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base x11-xkb-utils xdotool x11-apps tmux desktop-file-utils man-db groff-base openbox python3 clang libclang-rt-14-dev)
 
 packages=("${build_packages[@]}")

@@ -61,11 +61,26 @@ function serve() {
 
 // ---- The browser ------------------------------------------------------------------------------
 
-async function launch() {
+// A sound server of the test's own with a sink that plays nowhere: Firefox starts no audio
+// context without one, and this machine may have no sound card.
+async function soundServer() {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'molventarik-pulse-'));
+    const socket = path.join(folder, 'native');
+    const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+        '-L', `module-native-protocol-unix socket=${socket} auth-anonymous=1`, '-L', 'module-null-sink sink_name=nowhere'],
+    { stdio: 'ignore', env: { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder } });
+    for (let tries = 0; tries < 100 && !fs.existsSync(socket); ++tries)
+        await sleep(50);
+    if (!fs.existsSync(socket))
+        throw new Error('the sound server did not start');
+    return { server, address: `unix:${socket}` };
+}
+
+async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
     if (browserName === 'firefox')
         return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir,
-            extraPrefsFirefox: { 'media.autoplay.default': 0 } });
+            env: { ...process.env, PULSE_SERVER: sound.address } });
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--no-first-run', '--autoplay-policy=user-gesture-required'];
     if (process.getuid && process.getuid() === 0)
@@ -312,21 +327,27 @@ async function breakAndPause(browser, url) {
     const page = await openPage(browser, url);
     await page.click('#start');
     await until('a click starts the game', async () => (await state(page)) === 'playing', 10);
-    await sleep(1000);
-    // The pause halts the game where the melody's wait is: no text after it until a key.
+    // The pause near the end of the melody (14.4 s) halts the game in its wait: no text after it
+    // until a key, and that key is not typed.
+    await sleep(12500);
     await page.keyboard.press('Pause');
-    await sleep(16000);
-    let text = await screenText(page);
-    check('Pause halts the game after the melody', text && !text.some((row) => row.includes('Bitte Taste')),
+    await sleep(5000);
+    const text = await screenText(page);
+    check('Pause halts the game in the melody', text && !text.some((row) => row.includes('Bitte Taste')),
         text && text.join('\n'));
     await page.keyboard.press('x');
     await untilShown(page, 'the key after the pause lets the game go on', 'Bitte Taste drücken!');
     await page.keyboard.press('Shift');
     await untilShown(page, 'the instructions', 'SPIELANLEITUNG:');
+    await page.keyboard.press('Shift');
+    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
+    const prompt = (await screenText(page)).find((row) => row.startsWith('Bitte raten Sie die Zahl:'));
+    check('the key that ended the pause is not in the line', prompt === 'Bitte raten Sie die Zahl: ?', prompt);
+    await page.keyboard.type('3');
     await page.keyboard.down('Control');
     await page.keyboard.press('Pause');
     await page.keyboard.up('Control');
-    await untilShown(page, 'Ctrl+Pause breaks', '*Break*');
+    await untilShown(page, 'Ctrl+Pause breaks in the line editor, at its cursor', 'Bitte raten Sie die Zahl: 3*Break*');
     await untilShown(page, 'and asks for a key', 'Hit any key to return to system');
     await sleep(500);
     await page.keyboard.press('y');
@@ -372,7 +393,8 @@ async function offline(browser, url, server) {
 }
 
 const { server, url } = await serve();
-const browser = await launch();
+const sound = browserName === 'firefox' ? await soundServer() : null;
+const browser = await launch(sound);
 console.log(`${await browser.version()} at ${url}`);
 try {
     // One after the other: a page in the background would have its timers slowed down.
@@ -386,6 +408,8 @@ try {
 } finally {
     await browser.close();
     server.kill();
+    if (sound)
+        sound.server.kill();
 }
 console.log(`${failures === 0 ? 'all passed' : `${failures} failed`}`);
 process.exit(failures === 0 ? 0 : 1);

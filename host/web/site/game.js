@@ -203,6 +203,8 @@ probe.audioReport = () => new Promise((resolve) => {
     send(['report']);
 });
 
+probe.audioState = () => audio && { state: audio.context.state, time: audio.context.currentTime };
+
 function beep() {
     if (!audio)
         return;
