@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: web web-run run test test-sanitize fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: web web-run run test test-sanitize test-without-window fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -22,6 +22,13 @@ test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^host\.'
+
+# The test suite of a build that leaves the window host out: no SDL video in it.
+NOWINDOW_BUILD ?= build-nowindow
+test-without-window: setup-test
+	cmake -S . -B $(NOWINDOW_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_WINDOW=OFF
+	cmake --build $(NOWINDOW_BUILD) -j $(JOBS)
+	cd $(NOWINDOW_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target in turn for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; the inputs it
 # finds on the way are kept in the build directory, and so is any input that fails.
@@ -54,21 +61,31 @@ build: setup
 # Into $(DESTDIR)$(PREFIX): the binary in games/, the manual page, the desktop entry, the icons.
 install: setup
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_manual
+	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_manual molventarik_changelog
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Removes from $(DESTDIR)$(PREFIX) the files that `make install` puts there.
+# Removes from $(DESTDIR)$(PREFIX) the files that `make install` puts there. Which files those
+# are, the build that installed them tells: without it nothing is removed, and make says so.
 uninstall:
-	@staging=$$(mktemp -d) && \
-	DESTDIR=$$staging cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	@if [ ! -f $(BUILD)/cmake_install.cmake ]; then \
+		echo "make uninstall: there is no build in $(BUILD)/ to tell which files make install put in $(DESTDIR)$(PREFIX)." >&2; \
+		echo "Nothing was removed. Run 'make build' (or pass BUILD= the folder make install used), then make uninstall again." >&2; \
+		exit 1; \
+	fi
+	@set -e; staging=$$(mktemp -d); trap 'rm -rf "$$staging"' EXIT; \
+	DESTDIR=$$staging cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null; \
 	(cd $$staging && find . -type f -printf '/%P\n') | while read -r file; do \
 		rm -fv "$(DESTDIR)$$file"; \
-	done; \
-	rm -rf $$staging
+	done
 
 # The Debian package, from a build of its own so that no test or benchmark goes into it.
+# It is compiled with the flags Debian builds its own packages with (hardened, fortified), and
+# without the compiler's name in the binary.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: setup
-	cmake -S . -B $(PACKAGE_BUILD) -DMOLVENTARIK_TESTS=OFF -DMOLVENTARIK_BENCH=OFF
+	cmake -S . -B $(PACKAGE_BUILD) -DMOLVENTARIK_TESTS=OFF -DMOLVENTARIK_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS) -fno-ident" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 

@@ -88,6 +88,10 @@ terminal = run(["bench/measure-terminal.sh", game])
 row("terminal: CPU while waiting for a key", find(r"while waiting for a key: ([\d.]+ ms of processor per second)", terminal), "essentially none")
 row("terminal: bytes to echo one character", find(r"echo of one typed character: (\d+ bytes)", terminal), "-")
 
+idle = run(["bench/measure-idle-audio.sh", game])
+row("audio: CPU while waiting, disk driver", find(r"idle audio, disk driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")
+row("audio: CPU while waiting, dummy driver", find(r"idle audio, dummy driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")
+
 width = max(len(r[0]) for r in rows)
 valueWidth = max(len(r[1]) for r in rows)
 print()

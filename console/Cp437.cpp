@@ -50,7 +50,7 @@ struct InverseTable {
 
     constexpr InverseTable()
     {
-        for (int code = 1; code < 256; ++code)
+        for (std::size_t code = 1; code < 256; ++code)
             entries[code - 1] = { unicodeTable[code], static_cast<std::uint8_t>(code) };
         std::sort(entries.begin(), entries.end());
     }
@@ -72,25 +72,6 @@ std::optional<std::uint8_t> cp437Of(char32_t character)
     if (found == entries.end() || found->first != character)
         return std::nullopt;
     return found->second;
-}
-
-void appendUtf8(std::string& out, char32_t character)
-{
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (character >> 18));
-        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
 }
 
 std::string utf8Of(std::string_view cp437)

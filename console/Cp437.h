@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/Utf8.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +20,5 @@ std::optional<std::uint8_t> cp437Of(char32_t character);
 
 // Bytes of code page 437 as UTF-8 text.
 std::string utf8Of(std::string_view cp437);
-void appendUtf8(std::string& out, char32_t character);
 
 } // namespace console

@@ -11,7 +11,7 @@ extern const std::array<std::uint8_t, 2048> fontGlyphs;
 
 inline std::uint8_t glyphRow(std::uint8_t character, int row)
 {
-    return fontGlyphs[character * 8 + row];
+    return fontGlyphs[static_cast<std::size_t>(character * 8 + row)];
 }
 
 } // namespace console

@@ -5,6 +5,7 @@
 #include "console/SoundTick.h"
 
 #include <optional>
+#include <string_view>
 
 namespace console {
 
@@ -33,49 +34,87 @@ public:
     // The window was closed or the process was told to stop: the program ends as soon as it
     // can, with this exit status.
     virtual void endRequest(int exitStatus) = 0;
+    // Whether an end was asked for: a host that waits for a redirected byte stops waiting then,
+    // and the console ends the program instead of reading on.
+    virtual bool endRequested() const = 0;
 };
 
-// Everything the console needs from the outside world. One implementation per platform
-// (window, terminal, redirected streams) and one for tests.
+// What the console needs from the outside world, in six roles. Each role but the clock, the
+// event queue and the audio output has the defaults of a host that lacks it (no display, no
+// redirection, no bell), so that a host, or a test's stand-in, writes only what it has.
+
+// The display. Before enterGraphicsMode the program is in the text mode it was started in.
+class HostDisplay {
+public:
+    virtual ~HostDisplay() = default;
+    virtual void enterGraphicsMode() { }
+    // Shows the screen; called only when something changed since the last call.
+    virtual void present(const Screen&) { }
+    // Gives the display back in the mode the program started in. Safe to call more than once.
+    virtual void restoreDisplay() { }
+    // For hosts that show the screen as text, told as lines end; most hosts need none.
+    virtual ScreenListener* screenListener() { return nullptr; }
+    // A text of the console's own (the break, the error report) that the program ends right
+    // after, with no key wait that would let the player read it. A host whose display goes
+    // with the program writes it, once the display is given back, where it stays to be read;
+    // one whose output stays (a transcript) already holds it.
+    virtual void leaveMessage(std::string_view) { }
+};
+
+// Time: a monotonic clock for all waiting, and the local time of day (midnight on a host that
+// has no wall clock).
+class HostClock {
+public:
+    virtual ~HostClock() = default;
+    virtual Nanoseconds now() = 0;
+    virtual TimeOfDay timeOfDay() { return {}; }
+};
+
+// The event pump, and the one operation of a host that may block.
+class HostEventQueue {
+public:
+    virtual ~HostEventQueue() = default;
+    // Delivers whatever events are pending, without blocking.
+    virtual void pollEvents(HostEvents&) { }
+    // Blocks until at least one event was delivered or the deadline (a time of now()) has
+    // passed; without a deadline, until an event comes. Never spins. A host without a keyboard
+    // returns at once from a wait without a deadline; the console decides what then.
+    virtual void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events) = 0;
+};
+
+// Keyboard input redirected from a stream, and screen output that is not a display a player
+// watches (a pipe or a file).
+class HostRedirection {
+public:
+    virtual ~HostRedirection() = default;
+    virtual bool inputRedirected() const { return false; }
+    // The bytes that inputNumber reads, one at a time; nothing at the end of the stream, or once
+    // an end was requested (HostEvents::endRequested): the console tells the two apart. Waits
+    // until a byte comes, delivering keyboard events meanwhile: this is the wait for events, with
+    // the next byte as one more thing to wait for.
+    virtual std::optional<std::uint8_t> readInputByte(HostEvents&) { return std::nullopt; }
+    virtual bool outputRedirected() const { return false; }
+    // Whether there is a keyboard at all; without one, no key can end a wait for a key.
+    virtual bool keyboardPresent() const { return true; }
+};
+
+// The line editor's bell and the square-wave voice's output.
+class HostSound {
+public:
+    virtual ~HostSound() = default;
+    virtual void beep() { }
+    virtual AudioSink& audio() = 0;
+};
+
+// Everything together: one implementation per platform (window, terminal, redirected streams,
+// browser) and one for tests.
 //
 // Exactly one operation may block: the wait for events (waitForEvents, and readInputByte, which
 // is the same wait with the next redirected byte as one more thing to wait for). Every other
 // operation returns at once, so a host whose platform cannot block anywhere else (a browser)
 // can carry the whole program by suspending in that one wait.
-class Host {
+class Host : public HostDisplay, public HostClock, public HostEventQueue, public HostRedirection, public HostSound {
 public:
-    virtual ~Host() = default;
-
-    // The display. Before enterGraphicsMode the program is in the text mode it was started in.
-    virtual void enterGraphicsMode() = 0;
-    // Shows the screen; called only when something changed since the last call.
-    virtual void present(const Screen& screen) = 0;
-    // Gives the display back in the mode the program started in. Safe to call more than once.
-    virtual void restoreDisplay() = 0;
-    // For hosts that show the screen as text, told as lines end; most hosts need none.
-    virtual ScreenListener* screenListener() { return nullptr; }
-
-    // Time: a monotonic clock for all waiting, and the local time of day.
-    virtual Nanoseconds now() = 0;
-    virtual TimeOfDay timeOfDay() = 0;
-
-    // Delivers whatever events are pending, without blocking.
-    virtual void pollEvents(HostEvents& events) = 0;
-    // Blocks until at least one event was delivered or the deadline (a time of now()) has
-    // passed; without a deadline, until an event comes. Never spins.
-    virtual void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events) = 0;
-
-    // Keyboard input redirected from a stream: the bytes that inputNumber reads, one at a time;
-    // nothing at the end of the stream. Blocks until a byte comes, delivering keyboard events
-    // meanwhile.
-    virtual bool inputRedirected() const = 0;
-    virtual std::optional<std::uint8_t> readInputByte(HostEvents& events) = 0;
-    // Screen output that is not a display a player watches (a pipe or a file).
-    virtual bool outputRedirected() const = 0;
-
-    virtual void beep() = 0;
-    virtual AudioSink& audio() = 0;
-
     // Ends the program with this exit status; called once, after the sound was stopped and the
     // display given back. By default it unwinds to Runtime::run, which returns the status; a host
     // built without C++ exceptions ends the program here without returning.

@@ -232,6 +232,7 @@ KeyEvent LineEditor::nextEvent()
 {
     if (m_runtime.host().inputRedirected())
         return nextStreamEvent();
+    beginTypedLine();
     if (m_runtime.typeAhead().empty())
         waitWithMark();
     return *m_runtime.typeAhead().pop();
@@ -243,12 +244,29 @@ KeyEvent LineEditor::nextStreamEvent()
 {
     for (;;) {
         m_runtime.checkBreak();
+        beginTypedLine();
         const std::optional<std::uint8_t> byte = m_runtime.readInputByte();
-        if (!byte)
+        if (!byte) {
+            endTypedLine();
             m_runtime.fail(ErrorKind::InputPastEndOfFile);
+        }
         if (*byte != 0 && *byte != lineFeed)
             return KeyEvent::ofCharacter(*byte);
     }
+}
+
+void LineEditor::beginTypedLine()
+{
+    if (m_lineBegun)
+        return;
+    m_lineBegun = true;
+    m_screen.typedLineBegins();
+}
+
+void LineEditor::endTypedLine()
+{
+    if (m_lineBegun)
+        m_screen.typedLineEnds();
 }
 
 // Bytes of a stream are put in one at a time: whether more are waiting is not known without
@@ -306,6 +324,7 @@ bool LineEditor::handleKey(const KeyEvent& event)
         putGroup(std::string(1, static_cast<char>(event.character)));
         return false;
     case Action::Enter:
+        endTypedLine();
         return true;
     case Action::Backspace:
         if (m_editCursor > 0)
@@ -403,6 +422,7 @@ void LineEditor::typeTab()
 // "*Break*" is written where the edit cursor stands.
 void LineEditor::breakProgram()
 {
+    endTypedLine();
     placeCursor();
     m_runtime.breakProgram();
 }

@@ -42,6 +42,8 @@ public:
 private:
     KeyEvent nextEvent();
     KeyEvent nextStreamEvent();
+    void beginTypedLine();
+    void endTypedLine();
     bool moreKeysWaiting();
     void waitWithMark();
     void toggleMark();
@@ -63,6 +65,9 @@ private:
     std::string m_text;
     std::size_t m_editCursor = 0;
     bool m_insertMode = false;
+    // The line, typed or read from redirected input, told to the screen's listener as it
+    // begins and ends.
+    bool m_lineBegun = false;
     std::string m_group;
     // What the cells show, and the cell of every index used so far: where the line's
     // characters go, kept up to date as the text window scrolls.

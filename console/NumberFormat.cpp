@@ -30,14 +30,14 @@ Digits significantDigits(float magnitude)
     const bool roundUp = digits[7] >= '5';
     digits.resize(7);
     if (roundUp) {
-        int i = 6;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i < 0) {
+        const std::size_t raised = digits.find_last_not_of('9');
+        if (raised == std::string::npos) {
             digits = "1000000";
             ++pointExponent;
         } else {
-            ++digits[i];
+            ++digits[raised];
+            for (std::size_t i = raised + 1; i < digits.size(); ++i)
+                digits[i] = '0';
         }
     }
     while (digits.size() > 1 && digits.back() == '0')

@@ -39,8 +39,7 @@ int Runtime::run(const std::function<void()>& program)
 
 void Runtime::endProgram(int exitStatus)
 {
-    if (m_stopSound)
-        m_stopSound();
+    m_sound.stop();
     m_host.restoreDisplay();
     m_host.exitProgram(exitStatus);
     // An override does not inherit the promise not to return; one that broke it ends here.
@@ -59,13 +58,17 @@ void Runtime::checkBreak()
     actOnRequests();
 }
 
+// A break pressed during the pause ends it and is acted on as soon as the program goes on.
 void Runtime::actOnRequests()
 {
     endIfRequested();
     if (m_breakRequested)
         breakProgram();
-    if (m_pauseRequested)
-        pause();
+    if (!m_pauseRequested)
+        return;
+    pause();
+    if (m_breakRequested)
+        breakProgram();
 }
 
 void Runtime::endIfRequested()
@@ -86,6 +89,22 @@ void Runtime::hostWait(std::optional<Nanoseconds> deadline)
 {
     presentIfChanged();
     m_host.waitForEvents(deadline, *this);
+    if (!deadline && !m_host.keyboardPresent())
+        waitWithoutKeyboard();
+}
+
+// Without a keyboard a wait for a key ends at once, as a press of Shift alone would end it. A
+// second such wait with nothing shown or read since can be ended by nothing: the program would
+// wait for ever, and ends as having failed.
+void Runtime::waitWithoutKeyboard()
+{
+    const std::pair<std::uint64_t, std::uint64_t> progress { m_screen.version(), m_inputBytesRead };
+    if (m_idleWaitAt == progress) {
+        endRequest(1);
+        return;
+    }
+    m_idleWaitAt = progress;
+    modifierPress();
 }
 
 void Runtime::sleepUntil(Nanoseconds deadline)
@@ -98,10 +117,15 @@ void Runtime::sleepUntil(Nanoseconds deadline)
     }
 }
 
+// The line editor does not wait while keys are in the buffer: keys that arrived together with
+// a break, typed before it, reach the line before the break is acted on.
 void Runtime::waitForKeyEvent()
 {
     for (;;) {
-        checkBreak();
+        m_host.pollEvents(*this);
+        if (!m_typeAhead.empty())
+            return;
+        actOnRequests();
         if (!m_typeAhead.empty())
             return;
         hostWait(std::nullopt);
@@ -190,15 +214,18 @@ void Runtime::breakProgram()
     m_typeAhead.clear();
     writeConsoleText("*Break*");
     m_screen.endLine();
-    finalKeyWait();
+    finalKeyWait("*Break*");
     endProgram(0);
 }
 
-// "Hit any key", unless nobody could see it or press one.
-void Runtime::finalKeyWait()
+// "Hit any key", unless nobody could see it or press one; then what was said is left to the
+// host, which may keep it where the player finds it after the end.
+void Runtime::finalKeyWait(std::string_view said)
 {
-    if (m_host.inputRedirected() || m_host.outputRedirected())
+    if (m_host.inputRedirected() || m_host.outputRedirected()) {
+        m_host.leaveMessage(said);
         return;
+    }
     writeConsoleText("Hit any key to return to system");
     const Nanoseconds until = m_host.now() + shortPause;
     while (m_host.now() < until && !m_endRequested)
@@ -220,7 +247,7 @@ void Runtime::reportError(ErrorKind kind)
     writeConsoleLine(report);
     if (!m_host.inputRedirected() && !m_host.outputRedirected())
         m_screen.endLine();
-    finalKeyWait();
+    finalKeyWait(report);
     // A failure is not reported as success: a script driving the game sees status 1.
     endProgram(1);
 }

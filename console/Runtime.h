@@ -3,16 +3,18 @@
 #include "console/Host.h"
 #include "console/RuntimeError.h"
 #include "console/Screen.h"
+#include "console/SoundSequence.h"
 #include "console/TypeAhead.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace console {
 
-// What every console service shares: the host, the screen, the type-ahead buffer, the break
-// and pause requests, and the waits. Every wait sleeps in the host until an event or a
+// What every console service shares: the host, the screen, the type-ahead buffer, the sound
+// sequence, the break and pause requests, and the waits. Every wait sleeps in the host until an event or a
 // deadline, presenting the screen first if it changed; none of them spins.
 class Runtime final : private HostEvents {
 public:
@@ -22,6 +24,7 @@ public:
     Screen& screen() { return m_screen; }
     const Screen& screen() const { return m_screen; }
     TypeAhead& typeAhead() { return m_typeAhead; }
+    SoundSequence& sound() { return m_sound; }
 
     // Runs the program to its end and returns the exit status: 0 after endProgram, the break or
     // a program that simply returns; 1 after a run-time error report. The sound is stopped and
@@ -61,6 +64,8 @@ public:
         const std::optional<std::uint8_t> byte = m_host.readInputByte(*this);
         if (!byte)
             endIfRequested();
+        else
+            ++m_inputBytesRead;
         return byte;
     }
 
@@ -68,8 +73,6 @@ public:
     [[noreturn]] void breakProgram();
 
     void beep() { m_host.beep(); }
-    // Called by the sound service so that ending the program silences it.
-    void setStopSound(std::function<void()> stop) { m_stopSound = std::move(stop); }
 
 private:
     // HostEvents
@@ -78,6 +81,7 @@ private:
     void breakRequest() override;
     void pauseRequest() override;
     void endRequest(int exitStatus) override;
+    bool endRequested() const override { return m_endRequested.has_value(); }
 
     // What becomes of the next key press while the console itself waits for one.
     enum class Capture {
@@ -88,6 +92,7 @@ private:
 
     void presentIfChanged();
     void hostWait(std::optional<Nanoseconds> deadline);
+    void waitWithoutKeyboard();
     void endIfRequested();
     void actOnRequests();
     void pause();
@@ -95,11 +100,12 @@ private:
     void writeConsoleLine(std::string_view text);
     void writeConsoleText(std::string_view text);
     void waitForCapturedKey(Capture capture);
-    void finalKeyWait();
+    void finalKeyWait(std::string_view said);
 
     Host& m_host;
     Screen m_screen;
     TypeAhead m_typeAhead;
+    SoundSequence m_sound { *this };
     std::uint64_t m_keyPresses = 0;
     bool m_breakRequested = false;
     bool m_pauseRequested = false;
@@ -109,7 +115,9 @@ private:
     std::uint64_t m_presentedVersion = ~std::uint64_t { 0 };
     std::uint32_t m_statementSite = 0;
     std::optional<ErrorKind> m_reportedError;
-    std::function<void()> m_stopSound;
+    // What had been shown and read at the last wait for a key that no keyboard could end.
+    std::uint64_t m_inputBytesRead = 0;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> m_idleWaitAt;
 };
 
 } // namespace console

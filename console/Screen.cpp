@@ -82,7 +82,7 @@ void Screen::writeCharacter(std::uint8_t character)
     const int top = (m_cursor.row - 1) * cellSize;
     for (int row = 0; row < cellSize; ++row) {
         const std::uint8_t bits = glyphRow(character, row);
-        std::uint8_t* line = &m_pixels[(top + row) * screenWidth + left];
+        std::uint8_t* line = &m_pixels[pixelIndex(left, top + row)];
         for (int column = 0; column < cellSize; ++column)
             line[column] = (bits & (0x80 >> column)) ? m_foreground : 0;
     }
@@ -119,7 +119,7 @@ void Screen::setPixel(int x, int y, std::uint8_t colour)
 {
     if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight)
         return;
-    m_pixels[y * screenWidth + x] = colour;
+    m_pixels[pixelIndex(x, y)] = colour;
     ++m_version;
 }
 
@@ -128,7 +128,7 @@ void Screen::invertCell(TextPosition position, std::uint8_t colour, int firstRow
     const int left = (position.column - 1) * cellSize;
     const int top = (position.row - 1) * cellSize;
     for (int row = firstRow; row < cellSize; ++row) {
-        std::uint8_t* line = &m_pixels[(top + row) * screenWidth + left];
+        std::uint8_t* line = &m_pixels[pixelIndex(left, top + row)];
         for (int column = 0; column < cellSize; ++column)
             line[column] ^= colour;
     }

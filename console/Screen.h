@@ -52,6 +52,11 @@ public:
     virtual void screenCleared(const Screen& screen) = 0;
     // The cursor was placed with locate: the page is laid out by position, not line by line.
     virtual void cursorLocated(const Screen&) { }
+    // A line typed, on the keyboard or from redirected input, begins at the cursor, after its
+    // prompt; it is complete (by Enter, Ctrl+C or the end of the input) before the end of line
+    // that follows it.
+    virtual void typedLineBegins(const Screen&) { }
+    virtual void typedLineEnds(const Screen&) { }
 };
 
 // The display: its mode, the 640 × 200 colour numbers, the text grid, the cursor, the
@@ -89,12 +94,23 @@ public:
     // editor's cursor mark.
     void invertCell(TextPosition position, std::uint8_t colour, int firstRow);
     void setListener(ScreenListener* listener) { m_listener = listener; }
+    // The line editor's word on a typed line, for the listener.
+    void typedLineBegins() const
+    {
+        if (m_listener)
+            m_listener->typedLineBegins(*this);
+    }
+    void typedLineEnds() const
+    {
+        if (m_listener)
+            m_listener->typedLineEnds(*this);
+    }
 
     // What is shown.
     ScreenMode mode() const { return m_mode; }
     const Pixels& pixels() const { return m_pixels; }
-    std::uint8_t pixel(int x, int y) const { return m_pixels[y * screenWidth + x]; }
-    const Cell& cell(int row, int column) const { return m_cells[(row - 1) * textColumns + (column - 1)]; }
+    std::uint8_t pixel(int x, int y) const { return m_pixels[pixelIndex(x, y)]; }
+    const Cell& cell(int row, int column) const { return m_cells[cellIndex(row, column)]; }
     TextPosition cursor() const { return m_cursor; }
     std::uint8_t foreground() const { return m_foreground; }
     PenPosition pen() const { return m_pen; }
@@ -105,7 +121,12 @@ private:
     void printItem(std::string_view item);
     void scrollTextWindow();
     void clearAll();
-    Cell& cellAt(TextPosition position) { return m_cells[(position.row - 1) * textColumns + (position.column - 1)]; }
+    Cell& cellAt(TextPosition position) { return m_cells[cellIndex(position.row, position.column)]; }
+    static std::size_t pixelIndex(int x, int y) { return static_cast<std::size_t>(y * screenWidth + x); }
+    static std::size_t cellIndex(int row, int column)
+    {
+        return static_cast<std::size_t>((row - 1) * textColumns + (column - 1));
+    }
 
     ScreenMode m_mode = ScreenMode::Text;
     Pixels m_pixels {};

@@ -14,26 +14,19 @@ bool SoundSequence::sounding()
     return m_endTick > 0 && m_runtime.now() < endTime();
 }
 
-// A wait that ends late, as on a machine with every core busy, still follows on exactly; one
-// held up for longer than any scheduler would (by the pause key, say) finds the sequence long
-// silent, and its sound starts a new run rather than one the audio output would have to cut
-// short to catch up.
-// How late the last wait ended counts as not yet past, also for the next tone: a wait that ended
-// later than the whole tone appended after it (a browser's timer behind by 40 ms in a sweep of
-// 30 ms tones) must not make the tone after it start a run of its own.
+// A wait that ends a little late, as on a machine with every core busy, still follows on
+// exactly: the audio output plays a lead behind the sequence, so the sound before is still
+// being heard there. A wait held up for longer (by the pause key, or a thread that was not
+// scheduled) finds that sound over, and its sound starts a new run at once, in full, rather
+// than at a tick the output has already played past.
 void SoundSequence::waitForRoom()
 {
-    constexpr Nanoseconds lateStillFollows = 500'000'000;
-    m_follows = m_endTick > 0 && m_runtime.now() - m_lateness < endTime();
-    m_lateness = 0;
+    constexpr Nanoseconds lateStillHeard = 20'000'000;
+    m_follows = sounding();
     if (!m_follows)
         return;
-    const Nanoseconds deadline = m_origin + timeOfTick(m_endTick - 1);
-    m_runtime.sleepUntil(deadline);
-    const Nanoseconds now = m_runtime.now();
-    m_follows = now < endTime() + lateStillFollows;
-    if (m_follows && now > deadline)
-        m_lateness = now - deadline;
+    m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
+    m_follows = m_runtime.now() < endTime() + lateStillHeard;
 }
 
 // A run restarts the tick count from the moment the sequence leaves silence, so that the ticks
@@ -55,7 +48,6 @@ void SoundSequence::stop()
 {
     m_endTick = 0;
     m_follows = false;
-    m_lateness = 0;
     m_runtime.host().audio().stop();
 }
 

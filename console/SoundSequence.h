@@ -39,9 +39,10 @@ public:
     // (at once when nothing sounds). A check point of the break key.
     void waitForRoom();
     // Appends a sound of `ticks` ticks (a square wave of `period` cycles, silence for 0) right
-    // after the last one if the sequence was still sounding when waitForRoom was called, else
-    // as the start of a new run beginning now. So the sounds follow each other exactly however
-    // late the host wakes the wait up: the wait ends, for the sequence, at its deadline.
+    // after the last one if the sequence was still sounding when waitForRoom was called and the
+    // wait did not end long after that sound, else as the start of a new run beginning now. So
+    // the sounds follow each other exactly when the host wakes the wait up a little late, and a
+    // sound after a pause is heard in full.
     void append(std::int32_t ticks, std::int32_t period);
     // Silence at once, dropping whatever was still to come.
     void stop();
@@ -56,7 +57,6 @@ private:
     Nanoseconds m_origin = 0;
     std::int64_t m_endTick = 0;
     bool m_follows = false;
-    Nanoseconds m_lateness = 0; // how far behind its deadline the last wait ended
 };
 
 } // namespace console

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace console {
@@ -16,10 +17,13 @@ namespace console {
 // boundary falls on the sample computed from its tick, so nothing drifts within a run.
 //
 // An underrun is a sound that reaches the device after its first sample was due (or that found
-// the queue full): its late part is skipped so that the rest stays on the timeline.
+// the queue full): it is played in full from where the device is, later than it should have
+// been, and the rest of its run follows it.
 class StreamingAudioSink : public AudioSink {
 public:
-    StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples);
+    // A device that has played `idleSamples` of silence with nothing queued since is idle.
+    StreamingAudioSink(std::int64_t sampleRate, std::int64_t leadSamples, std::int64_t idleSamples = 48'000);
+    ~StreamingAudioSink() override = default;
 
     // The game's side.
     void beginRun(Nanoseconds origin) final;
@@ -33,6 +37,15 @@ public:
     std::int64_t underruns() const { return m_underruns.load(std::memory_order_relaxed); }
     std::int64_t sampleRate() const { return m_wave.sampleRate(); }
 
+    // Whether the device has been idle since its last fill and nothing was queued after that:
+    // it may stop pulling until the next run is queued. From any thread.
+    bool idle() const;
+
+protected:
+    // On the game's thread, once the start of a new run is queued: a device that stopped
+    // pulling while it was idle starts again.
+    virtual void runQueued() { }
+
 private:
     struct Command {
         enum class Kind : std::uint8_t { BeginRun, Sound, Stop };
@@ -42,13 +55,20 @@ private:
     };
 
     void push(const Command& command);
+    std::optional<Command> nextCommand();
+    bool toneFollows();
     void dropIfStopped();
     bool takeNextSound(std::int64_t position);
     std::int64_t sampleOf(std::int64_t tick) const;
     void countUnderrun() { m_underruns.fetch_add(1, std::memory_order_relaxed); }
 
+    static constexpr std::uint64_t notIdle = ~std::uint64_t { 0 };
+
     const std::int64_t m_lead;
+    const std::int64_t m_idleAfter;
     SpscQueue<Command, 256> m_queue;
+    std::atomic<std::uint64_t> m_pushes { 0 };
+    std::atomic<std::uint64_t> m_idleAt { notIdle }; // the pushes seen when the device fell idle
     std::atomic<std::int64_t> m_devicePosition { 0 };
     std::atomic<std::uint32_t> m_stopsRequested { 0 };
     std::atomic<std::int64_t> m_underruns { 0 };
@@ -61,8 +81,10 @@ private:
     SquareWave m_wave;
     std::int64_t m_position = 0;
     std::int64_t m_runStart = 0;
+    std::optional<Command> m_ahead; // taken from the queue to see what follows, not yet acted on
     Sound m_sound;
     bool m_playing = false;
+    std::int64_t m_silentSamples = 0; // at the end of what was handed out, with nothing to play
     std::uint32_t m_stopsSeen = 0;
 };
 

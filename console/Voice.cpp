@@ -44,9 +44,8 @@ std::int64_t unitsOf(float duration)
 Voice::Voice(Runtime& runtime, const Variables& variables)
     : m_runtime(runtime)
     , m_variables(variables)
-    , m_sequence(runtime)
+    , m_sequence(runtime.sound())
 {
-    m_runtime.setStopSound([this] { stop(); });
 }
 
 void Voice::tone(std::int16_t frequency, float duration)

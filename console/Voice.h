@@ -11,7 +11,8 @@ namespace console {
 class Runtime;
 class Variables;
 
-// The single square-wave voice: tone, play, and the sequence of sounds they share.
+// The single square-wave voice: tone and play, on the sequence of sounds they share (the
+// runtime's, which silences it when the program ends).
 class Voice {
 public:
     Voice(Runtime& runtime, const Variables& variables);
@@ -26,7 +27,7 @@ private:
     Runtime& m_runtime;
     const Variables& m_variables;
     MusicSettings m_settings;
-    SoundSequence m_sequence;
+    SoundSequence& m_sequence;
 };
 
 } // namespace console

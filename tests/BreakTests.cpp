@@ -33,7 +33,62 @@ TEST_F(BreakTest, BreakWhileTheLineEditorWaitsWritesAtTheEditCursor)
     EXPECT_EQ(row(3), "");
     EXPECT_TRUE(test.host.scriptDone());
     EXPECT_TRUE(test.host.displayRestored);
+    EXPECT_TRUE(test.host.leftMessages.empty()); // the player saw it and pressed a key
 }
+
+// The key that ends the pause is the break key itself: the break is acted on at once, with
+// nothing more to press than the final wait's key.
+TEST_F(BreakTest, BreakThatEndsAPauseAtAPromptActsWithoutAnotherKey)
+{
+    dismissScreen();
+    dismissScreen();
+    test.host.type("12");
+    test.host.pressPause();
+    test.host.pressBreak();
+    hitKey();
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(1), prompt + "12*Break*");
+    EXPECT_EQ(row(2), hitAnyKey);
+    ASSERT_FALSE(test.host.keyWaitScreens.empty());
+    EXPECT_EQ(host::textRow(test.host.keyWaitScreens.back(), 2), hitAnyKey); // shown before the last key
+    EXPECT_TRUE(test.host.scriptDone());
+}
+
+// However the host batches them, keys pressed before the break reach the line before it is
+// acted on; the break still empties what is left in the buffer.
+struct BatchCase {
+    const char* name;
+    std::vector<std::vector<Event>> batches;
+    std::string line;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+
+struct BreakInBatchTest : BreakTest, ::testing::WithParamInterface<BatchCase> { };
+
+TEST_P(BreakInBatchTest, KeysArrivingTogetherWithTheBreakReachTheLineFirst)
+{
+    dismissScreen();
+    dismissScreen();
+    for (const std::vector<Event>& batch : GetParam().batches)
+        test.host.pressTogether(batch);
+    hitKey();
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(row(1), prompt + GetParam().line);
+    EXPECT_EQ(row(2), hitAnyKey);
+    EXPECT_TRUE(test.host.scriptDone());
+}
+
+const Event breakKey = host::ScriptedHost::signal(Event::Kind::Break);
+const Event pauseKey = host::ScriptedHost::signal(Event::Kind::Pause);
+Event key(char character) { return host::ScriptedHost::characterEvent(static_cast<std::uint8_t>(character)); }
+
+INSTANTIATE_TEST_SUITE_P(Batches, BreakInBatchTest,
+    ::testing::Values(BatchCase { "KeysThenBreak", { { key('1'), key('2'), key('3'), key('4'), breakKey } }, "1234*Break*" },
+        BatchCase { "KeyThenKeysAndBreak", { { key('1') }, { key('2'), key('3'), breakKey } }, "123*Break*" },
+        BatchCase { "KeyAndPauseThenBreak", { { key('7'), pauseKey }, { breakKey } }, "7*Break*" },
+        BatchCase { "PauseThenBreakEndingItAndAKey", { { pauseKey }, { breakKey, key('8') } }, "*Break*" }),
+    [](const ::testing::TestParamInfo<BatchCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BreakTest, BreakDuringAKeyWaitEndsTheWaitAndActsBeforeTheNextStatement)
 {
@@ -135,6 +190,8 @@ TEST_F(BreakTest, RedirectedInputBreaksWithoutAskingForAKey)
     EXPECT_EQ(row(1), prompt + "12*Break*");
     EXPECT_EQ(row(2), "");
     EXPECT_TRUE(test.host.scriptDone());
+    // Nobody saw it before the end: the host may keep it for after.
+    EXPECT_EQ(test.host.leftMessages, std::vector<std::string> { "*Break*" });
 }
 
 TEST_F(BreakTest, ClosingTheWindowEndsTheProgramAtOnce)

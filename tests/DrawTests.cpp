@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, DrawTest,
         DrawCase { "triangle", centre, "C2F60 L120 E60", { { 1, 1, 60, 2 }, { -1, 0, 120, 2 }, { 1, -1, 60, 2 } }, 240, centre },
         DrawCase { "lowerCaseBlanksAndTabs", centre, " \tc5 f2\t\tl2  e1 \t", { { 1, 1, 2, 5 }, { -1, 0, 2, 5 }, { 1, -1, 1, 5 } }, 5,
             { 321, 101 } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Clipping, DrawTest,
     ::testing::Values(
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Clipping, DrawTest,
         DrawCase { "entersFromTheLeft", { -10, 50 }, "C1F20", { { 1, 1, 20, 1 } }, 11, { 10, 70 } },
         DrawCase { "wholeLineOffScreen", { 700, 50 }, "C1L50", {}, 0, { 650, 50 } },
         DrawCase { "longestNumber", centre, "C1L32767", { { -1, 0, 32767, 1 } }, 321, { 320 - 32767, 100 } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct DrawingTest : ::testing::Test {
     TestConsole test;
@@ -243,6 +243,6 @@ INSTANTIATE_TEST_SUITE_P(Table, DrawErrorTest,
                 return n.self;
             },
             ErrorKind::IllegalFunctionCall }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

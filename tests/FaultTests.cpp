@@ -133,34 +133,23 @@ TEST(AudioDeviceTest, ADeviceThatCannotBeOpenedGivesNoSinkAndPrintsNothing)
 // The scripted host with a streaming sink in place of the recording one, pulled as a device
 // pulls it while the virtual clock runs, until the device goes away: from then on nothing
 // takes its samples and its queue fills up.
-class VanishingDeviceHost final : public console::Host {
+class VanishingDeviceHost final : public host::ScriptedHost {
 public:
     static constexpr std::int64_t rate = 48'000;
     static constexpr std::size_t callbackSamples = 960;
 
-    VanishingDeviceHost(host::ScriptedHost& inner, Nanoseconds vanishesAt)
-        : m_inner(inner)
-        , m_vanishesAt(vanishesAt)
+    explicit VanishingDeviceHost(Nanoseconds vanishesAt)
+        : m_vanishesAt(vanishesAt)
     {
     }
 
     console::StreamingAudioSink device { rate, rate / 20 };
 
-    void enterGraphicsMode() override { m_inner.enterGraphicsMode(); }
-    void present(const console::Screen& screen) override { m_inner.present(screen); }
-    void restoreDisplay() override { m_inner.restoreDisplay(); }
-    Nanoseconds now() override { return m_inner.now(); }
-    console::TimeOfDay timeOfDay() override { return m_inner.timeOfDay(); }
-    void pollEvents(console::HostEvents& events) override { m_inner.pollEvents(events); }
     void waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events) override
     {
-        m_inner.waitForEvents(deadline, events);
-        pullUntil(std::min(m_inner.now(), m_vanishesAt));
+        ScriptedHost::waitForEvents(deadline, events);
+        pullUntil(std::min(now(), m_vanishesAt));
     }
-    bool inputRedirected() const override { return m_inner.inputRedirected(); }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override { return m_inner.readInputByte(events); }
-    bool outputRedirected() const override { return m_inner.outputRedirected(); }
-    void beep() override { m_inner.beep(); }
     console::AudioSink& audio() override { return device; }
 
 private:
@@ -174,7 +163,6 @@ private:
         }
     }
 
-    host::ScriptedHost& m_inner;
     Nanoseconds m_vanishesAt;
     std::int64_t m_pulled = 0;
 };
@@ -191,12 +179,10 @@ struct GameRecord {
 // sweeps are more sounds than the streaming sink's queue holds.
 GameRecord playLostGame(const std::optional<Nanoseconds>& deviceVanishesAt)
 {
-    host::ScriptedHost scripted;
+    host::ScriptedHost plain;
     std::optional<VanishingDeviceHost> device;
-    if (deviceVanishesAt)
-        device.emplace(scripted, *deviceVanishesAt);
-    console::Host& host = device ? static_cast<console::Host&>(*device) : scripted;
-    console::Console console(host);
+    host::ScriptedHost& scripted = deviceVanishesAt ? device.emplace(*deviceVanishesAt) : plain;
+    console::Console console(scripted);
     game::Game game(console);
     scripted.setTimeOfDay({ 12, 0, 0, 0 });
     scripted.pressModifier();
@@ -256,6 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Table, VanishingDeviceTest,
         VanishCase { "beforeTheFirstSound", 0, true },
         VanishCase { "duringTheMelody", 5 * second, true },
         VanishCase { "duringTheFirstSweep", 16 * second, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -55,8 +55,10 @@ TEST_P(RejectedLineTest, IsAnsweredBelowAndThePromptComesAgain)
     rows.push_back(prompt + "42");
     const int count = static_cast<int>(rows.size());
     const int first = c.row + count <= console::textWindowRows ? c.row : console::textWindowRows - count;
-    for (int i = 0; i < count; ++i)
-        EXPECT_EQ(row(first + i), rows[i].substr(0, rows[i].find_last_not_of(' ') + 1)) << "row " << first + i;
+    for (int i = 0; i < count; ++i) {
+        const std::string& expected = rows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(row(first + i), expected.substr(0, expected.find_last_not_of(' ') + 1)) << "row " << first + i;
+    }
     EXPECT_EQ(screen.cursor(), (TextPosition { first + count, 1 }));
     EXPECT_EQ(row(first + count), "");
 }
@@ -275,6 +277,8 @@ TEST_F(InputNumberTest, TheEndOfTheStreamStopsTheProgramWithInputPastEndOfFile)
     EXPECT_EQ(row(2).rfind("Input past end of file in line 1 of module MOLVEN   at address ", 0), 0u) << row(2);
     EXPECT_EQ(row(3), ""); // no "Hit any key": nobody could press one
     EXPECT_TRUE(test.host.displayRestored);
+    ASSERT_EQ(test.host.leftMessages.size(), 1u);
+    EXPECT_EQ(test.host.leftMessages[0], row(2));
 }
 
 TEST_F(InputNumberTest, ABreakWhileReadingTheStreamIsActedOnBetweenBytes)

@@ -291,7 +291,7 @@ TEST_P(LimitTest, TheTwoHundredFiftySixthCharacterBeepsAndIsNotShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, LimitTest, ::testing::Bool(),
-    [](const auto& info) { return info.param ? "InsertMode" : "OverwriteMode"; });
+    [](const auto& testCase) { return testCase.param ? "InsertMode" : "OverwriteMode"; });
 
 TEST_F(LineEditorTest, OverwriteInsideAFullLineStillReplaces)
 {
@@ -389,7 +389,7 @@ TEST_F(LineEditorTest, TheMarkInvertsTheWholeCellInOverwriteModeAndTheLowerHalfI
     const auto& waits = test.host.keyWaitScreens;
     ASSERT_EQ(waits.size(), 4u);
     struct Expected {
-        int wait;
+        std::size_t wait;
         int column;
         std::uint8_t character;
         int firstInvertedRow;
@@ -401,11 +401,11 @@ TEST_F(LineEditorTest, TheMarkInvertsTheWholeCellInOverwriteModeAndTheLowerHalfI
         { 3, 3, '1', 4 }, // after Insert
     };
     for (const Expected& mark : marks) {
-        const int left = (mark.column - 1) * 8;
+        const int cellLeft = (mark.column - 1) * 8;
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
                 const std::uint8_t inverted = y >= mark.firstInvertedRow ? 14 : 0;
-                ASSERT_EQ(waits[mark.wait].pixel(left + x, y), plainPixel(mark.character, x, y) ^ inverted)
+                ASSERT_EQ(waits[mark.wait].pixel(cellLeft + x, y), plainPixel(mark.character, x, y) ^ inverted)
                     << "wait " << mark.wait << " at " << x << "," << y;
             }
         }

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgramEndTest,
                 c.waitForKey();
             },
             3 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ErrorReport, IsMadeWhereTheOperationFailsAndTheConsoleKeepsItsKind)
 {

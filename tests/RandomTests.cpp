@@ -31,7 +31,7 @@ TEST(Random, SecretsOverADayOfSeedsAreEvenlySpread)
     }
     const double expected = rounds / 100.0;
     double chiSquare = 0;
-    for (int secret = 1; secret <= 100; ++secret) {
+    for (std::size_t secret = 1; secret <= 100; ++secret) {
         EXPECT_GT(counts[secret], 0) << secret;
         chiSquare += (counts[secret] - expected) * (counts[secret] - expected) / expected;
     }

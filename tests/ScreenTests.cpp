@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IllegalArgumentTest,
         IllegalCase { "charOf256", [](console::Console& c) { c.charOf(256); } },
         IllegalCase { "charOfNegative", [](console::Console& c) { c.charOf(-1); } },
         IllegalCase { "mode1", [](console::Console& c) { c.setScreenMode(1); } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ErrorReport, RedirectedOutputEndsWithoutWaitingForAKey)
 {

@@ -42,6 +42,7 @@ public:
     void breakRequest() override { reports.push_back({ Report::Kind::Break, {} }); }
     void pauseRequest() override { reports.push_back({ Report::Kind::Pause, {} }); }
     void endRequest(int) override { reports.push_back({ Report::Kind::End, {} }); }
+    bool endRequested() const override { return false; }
     std::vector<Report> reports;
 };
 
@@ -133,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeysPress,
         Press { "Ctrl+Num Lock is the pause", keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, ctrl), nullptr, { pauseKey } },
         Press { "Alt+Enter belongs to the window", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt), nullptr, {}, true },
         Press { "F11 belongs to the window", keysym(SDL_SCANCODE_F11, SDLK_F11), nullptr, {}, true }),
-    [](const testing::TestParamInfo<Press>& info) {
+    [](const testing::TestParamInfo<Press>& testCase) {
         std::string name;
-        for (char c : info.param.name)
+        for (char c : testCase.param.name)
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });

@@ -67,7 +67,9 @@ TEST(StreamingAudioSink, SoundsQueuedOneAtATimeAheadOfTheDevicePlayGaplessly)
     EXPECT_EQ(device.sink.underruns(), 0);
 }
 
-TEST(StreamingAudioSink, ALateSoundIsAnUnderrunAndTheRestOfItStaysOnTheTimeline)
+// The device got past the end of the first tone before the second was queued: the second
+// starts afresh where the device is, and is heard in full.
+TEST(StreamingAudioSink, ALateSoundIsAnUnderrunAndIsHeardInFullFromWhereTheDeviceIs)
 {
     Device device;
     device.sink.beginRun(0);
@@ -76,10 +78,17 @@ TEST(StreamingAudioSink, ALateSoundIsAnUnderrunAndTheRestOfItStaysOnTheTimeline)
     device.sink.append(sweepStart[1]);
     device.callbacks(3);
     EXPECT_EQ(device.sink.underruns(), 1);
-    const std::int64_t secondEnd = lead + sampleOfTick(30, rate);
-    EXPECT_NE(device.heard[static_cast<std::size_t>(device.position() - 2 * callback)], 0);
-    EXPECT_NE(device.heard[static_cast<std::size_t>(secondEnd - 1)], 0);
-    EXPECT_EQ(device.heardFrom(secondEnd, 200), std::vector<std::int16_t>(200, 0));
+    const std::vector<std::int16_t> first = console::renderRun({ sweepStart.begin(), 1 }, rate);
+    EXPECT_EQ(device.heardFrom(lead, first.size()), first);
+    const std::int64_t firstEnd = lead + static_cast<std::int64_t>(first.size());
+    const std::int64_t resumed = 4 * static_cast<std::int64_t>(callback);
+    EXPECT_EQ(device.heardFrom(firstEnd, static_cast<std::size_t>(resumed - firstEnd)),
+        std::vector<std::int16_t>(static_cast<std::size_t>(resumed - firstEnd), 0));
+    const std::vector<Sound> afterSilence = { { 0, 15, 0 }, sweepStart[1] };
+    const std::vector<std::int16_t> rendered = console::renderRun(afterSilence, rate);
+    const std::vector<std::int16_t> second(rendered.begin() + sampleOfTick(15, rate), rendered.end());
+    EXPECT_EQ(device.heardFrom(resumed, second.size()), second);
+    EXPECT_EQ(device.heardFrom(resumed + static_cast<std::int64_t>(second.size()), 200), std::vector<std::int16_t>(200, 0));
 }
 
 TEST(StreamingAudioSink, StopDropsWhatWasQueuedButNotWhatComesAfterIt)

@@ -4,12 +4,13 @@
 // falls and what frequency each tone has, measured from the samples alone and set against the
 // timeline they were rendered from. Used by the renderer's tests and by the audio measurement.
 //
-// - An edge of the band-limited square wave touches the two samples around it; from their sum
-//   the edge's position is recovered to a small fraction of a sample.
+// - An edge of the band-limited square wave is where it crosses zero; the signal between the
+//   samples, rebuilt from them, gives that position to a small fraction of a sample.
 // - A tone's frequency is the slope of a straight line fitted through its edges.
 // - Where one tone glides into the next the phase runs on, so the two lines meet exactly where
 //   the frequency changed: that is the boundary.
-// - Silence is exactly zero, so its boundaries are where the zeros begin and end.
+// - Silence is exactly zero and no sample of a tone is, so its boundaries are where the zeros
+//   begin and end.
 
 #include "console/AudioSink.h"
 #include "console/SoundTick.h"
@@ -69,17 +70,52 @@ struct Analysis {
 
 namespace detail {
 
-// Sub-sample positions of the wave's edges, in order.
-inline std::vector<double> edgesOf(std::span<const std::int16_t> samples, double level)
+// The band-limited signal between the samples, rebuilt from the samples around `t` with a
+// windowed sinc.
+inline double between(std::span<const std::int16_t> samples, double t)
+{
+    constexpr int reach = 16;
+    constexpr double pi = 3.14159265358979323846;
+    const auto base = static_cast<std::int64_t>(std::floor(t));
+    const double sinePart = std::sin(pi * (t - static_cast<double>(base)));
+    double value = 0;
+    for (std::int64_t m = base - reach + 1; m <= base + reach; ++m) {
+        if (m < 0 || m >= static_cast<std::int64_t>(samples.size()))
+            continue;
+        const double x = t - static_cast<double>(m);
+        if (x == 0)
+            return samples[static_cast<std::size_t>(m)];
+        const double sine = (m - base) % 2 == 0 ? sinePart : -sinePart;
+        const double window = 0.42 + 0.5 * std::cos(pi * x / reach) + 0.08 * std::cos(2 * pi * x / reach);
+        value += samples[static_cast<std::size_t>(m)] * sine / (pi * x) * window;
+    }
+    return value;
+}
+
+// Sub-sample positions of the wave's edges, in order: where the rebuilt signal crosses zero
+// between the two samples around a change of sign.
+inline std::vector<double> edgesOf(std::span<const std::int16_t> samples)
 {
     std::vector<double> edges;
     for (std::size_t n = 0; n + 1 < samples.size(); ++n) {
-        const double before = samples[n] / level;
-        const double after = samples[n + 1] / level;
-        if (before < 0 && after >= 0)
-            edges.push_back(static_cast<double>(n) + (1 - (before + after)) / 2);
-        else if (before > 0 && after <= 0)
-            edges.push_back(static_cast<double>(n) + (1 + (before + after)) / 2);
+        const double before = samples[n];
+        const double after = samples[n + 1];
+        if (!((before < 0 && after >= 0) || (before > 0 && after <= 0)))
+            continue;
+        double low = static_cast<double>(n), high = low + 1, atLow = before, atHigh = after;
+        double crossing = low + atLow / (atLow - atHigh);
+        for (int step = 0; step < 24 && high - low > 1e-6; ++step) {
+            const double value = between(samples, crossing);
+            if ((value < 0) == (atLow < 0)) {
+                low = crossing;
+                atLow = value;
+            } else {
+                high = crossing;
+                atHigh = value;
+            }
+            crossing = (low + high) / 2;
+        }
+        edges.push_back(crossing);
     }
     return edges;
 }
@@ -145,11 +181,11 @@ inline const Span* silenceCovering(const std::vector<Span>& silences, std::int64
 
 // `samples` holds the run from its tick 0 on; anything after its end should be silence.
 inline Analysis analyse(std::span<const std::int16_t> samples, std::span<const console::Sound> run,
-    std::int64_t sampleRate, std::int16_t level)
+    std::int64_t sampleRate)
 {
     using namespace detail;
     Analysis analysis;
-    const std::vector<double> edges = edgesOf(samples, level);
+    const std::vector<double> edges = edgesOf(samples);
     const std::vector<Span> silences = silencesOf(samples);
     const auto sampleOf = [&](std::int64_t tick) { return console::sampleOfTick(tick, sampleRate); };
     const auto total = static_cast<std::int64_t>(samples.size());

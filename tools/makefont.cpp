@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         out << "   ";
         for (int row = 0; row < 8; ++row) {
             char hex[8];
-            std::snprintf(hex, sizeof hex, " 0x%02X,", cp437[code * 8 + row]);
+            std::snprintf(hex, sizeof hex, " 0x%02X,", cp437[static_cast<std::size_t>(code * 8 + row)]);
             out << hex;
         }
         out << " // " << code << "\n";

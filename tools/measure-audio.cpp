@@ -85,7 +85,7 @@ Totals measureRenderer()
     const std::pair<const char*, Program> runs[] = { { "title melody", playMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
     for (const auto& [name, program] : runs) {
         const std::vector<console::Sound> run = timelineOf(program);
-        const wave::Analysis analysis = wave::analyse(console::renderRun(run, rate), run, rate, console::SquareWave::defaultLevel);
+        const wave::Analysis analysis = wave::analyse(console::renderRun(run, rate), run, rate);
         report(name, analysis);
         totals.add(analysis);
     }
@@ -126,24 +126,16 @@ public:
         : m_audio(audio)
     {
     }
-    void enterGraphicsMode() override { }
-    void present(const console::Screen&) override { }
-    void restoreDisplay() override { }
     console::Nanoseconds now() override
     {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-    console::TimeOfDay timeOfDay() override { return {}; }
-    void pollEvents(console::HostEvents&) override { }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
     {
         if (deadline)
             std::this_thread::sleep_for(std::chrono::nanoseconds(*deadline - now()));
     }
-    bool inputRedirected() const override { return false; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents&) override { return std::nullopt; }
     bool outputRedirected() const override { return true; }
-    void beep() override { }
     console::AudioSink& audio() override { return m_audio; }
 
 private:
@@ -238,7 +230,7 @@ void measureDiskDevice(Totals& totals)
         return;
     }
     const std::vector<std::int16_t> run(first, samples.end());
-    const wave::Analysis analysis = wave::analyse(run, recorder.sounds, rate, console::SquareWave::defaultLevel);
+    const wave::Analysis analysis = wave::analyse(run, recorder.sounds, rate);
     report("rising sweep", analysis);
     totals.add(analysis);
     std::printf("  underruns: %lld\n", static_cast<long long>(underruns));

@@ -19,14 +19,7 @@ struct InputPump::Handover {
     std::deque<std::uint8_t> bytes;
     bool ended = false;
     bool consumerGone = false;
-    Uint32 wakeEventType = 0;
-
-    void wakeConsumer()
-    {
-        SDL_Event event {};
-        event.type = wakeEventType;
-        SDL_PushEvent(&event);
-    }
+    std::function<void()> wakeConsumer;
 
     void read()
     {
@@ -50,10 +43,10 @@ struct InputPump::Handover {
     }
 };
 
-InputPump::InputPump(Uint32 wakeEventType)
+InputPump::InputPump(std::function<void()> wake)
     : m_handover(std::make_shared<Handover>())
 {
-    m_handover->wakeEventType = wakeEventType;
+    m_handover->wakeConsumer = std::move(wake);
     std::thread([handover = m_handover] { handover->read(); }).detach();
 }
 

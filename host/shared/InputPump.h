@@ -2,21 +2,20 @@
 
 #include "host/shared/InputStream.h"
 
-#include <SDL.h>
-
+#include <functional>
 #include <memory>
 
 namespace host {
 
-// Redirected standard input read on a thread of its own, so that the window keeps taking its
-// events while a line is read from a slow pipe. The thread wakes SDL's event queue with an event
-// of the given type whenever bytes arrive after the queue of bytes ran empty, and at the end of
-// the stream; it reads ahead no more than a few kilobytes.
+// Redirected standard input read on a thread of its own, so that a host keeps taking its events
+// while a line is read from a slow pipe. The thread calls `wake` (on the reading thread) whenever
+// bytes arrive after the queue of bytes ran empty, and at the end of the stream, so that the
+// host's wait for events ends; it reads ahead no more than a few kilobytes.
 class InputPump {
 public:
-    explicit InputPump(Uint32 wakeEventType);
+    explicit InputPump(std::function<void()> wake);
     // The reading thread may be blocked in read(); it is left to finish with the process and
-    // never touches SDL again.
+    // never calls `wake` again.
     ~InputPump();
     InputPump(const InputPump&) = delete;
     InputPump& operator=(const InputPump&) = delete;

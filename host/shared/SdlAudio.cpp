@@ -4,6 +4,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -46,16 +51,24 @@ private:
     int m_saved;
 };
 
+// A device that has played nothing but silence for a second is closed, by a thread of its own,
+// and opened again when the next run is queued: an SDL device that is merely paused still
+// wakes up for every callback, and keeps a sound server awake. The run waits in the queue
+// while the device opens, and the lead is still before it.
 class SdlAudioSink final : public console::StreamingAudioSink {
 public:
     SdlAudioSink()
-        : StreamingAudioSink(deviceRate, leadSamples)
+        : StreamingAudioSink(deviceRate, leadSamples, idleSamples)
     {
     }
     ~SdlAudioSink() override
     {
-        if (m_device != 0)
-            SDL_CloseAudioDevice(m_device);
+        if (m_keeper.joinable()) {
+            m_quit = true;
+            m_wake.release();
+            m_keeper.join();
+        }
+        closeDevice();
         if (m_initialised)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -66,8 +79,17 @@ public:
     {
         const QuietStandardError quiet;
         m_initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!m_initialised)
+        if (!m_initialised || !openDevice())
             return false;
+        m_keeper = std::thread([this] { keepDevice(); });
+        return true;
+    }
+
+private:
+    static constexpr std::int64_t idleSamples = deviceRate;
+
+    bool openDevice()
+    {
         SDL_AudioSpec wanted {};
         wanted.freq = deviceRate;
         wanted.format = AUDIO_S16SYS;
@@ -76,6 +98,7 @@ public:
         wanted.callback = &SdlAudioSink::callback;
         wanted.userdata = this;
         SDL_AudioSpec obtained {};
+        m_idleReported = false;
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (m_device == 0)
             return false;
@@ -83,16 +106,57 @@ public:
         return true;
     }
 
-private:
-    static void SDLCALL callback(void* self, Uint8* stream, int bytes)
+    void closeDevice()
     {
+        if (m_device == 0)
+            return;
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
+    }
+
+    void runQueued() override
+    {
+        const std::lock_guard lock(m_deviceLock);
+        if (m_device != 0)
+            return;
+        const QuietStandardError quiet;
+        openDevice();
+    }
+
+    // Closes the device once the callback reports it idle, unless a run was queued meanwhile.
+    void keepDevice()
+    {
+        for (;;) {
+            m_wake.acquire();
+            if (m_quit)
+                return;
+            const std::lock_guard lock(m_deviceLock);
+            if (idle())
+                closeDevice();
+            else
+                m_idleReported = false;
+        }
+    }
+
+    static void SDLCALL callback(void* userdata, Uint8* stream, int bytes)
+    {
+        auto* self = static_cast<SdlAudioSink*>(userdata);
         auto* samples = reinterpret_cast<std::int16_t*>(stream);
         const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-        static_cast<SdlAudioSink*>(self)->fill({ samples, count });
+        self->fill({ samples, count });
+        if (!self->m_idleReported && self->idle()) {
+            self->m_idleReported = true;
+            self->m_wake.release();
+        }
     }
 
     SDL_AudioDeviceID m_device = 0;
     bool m_initialised = false;
+    std::mutex m_deviceLock; // opening and closing, on the game's thread and the keeper's
+    std::thread m_keeper;
+    std::counting_semaphore<> m_wake { 0 };
+    std::atomic<bool> m_idleReported { false };
+    std::atomic<bool> m_quit { false };
 };
 
 } // namespace

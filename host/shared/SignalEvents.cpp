@@ -23,21 +23,18 @@ SignalEvents::~SignalEvents()
     pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
 }
 
-void SignalEvents::start(Uint32 eventType)
+void SignalEvents::start(std::function<void(int)> deliver)
 {
-    m_watcher = std::thread([this, eventType] { watch(eventType); });
+    m_watcher = std::thread([this, deliver = std::move(deliver)] { watch(deliver); });
 }
 
-void SignalEvents::watch(Uint32 eventType)
+void SignalEvents::watch(const std::function<void(int)>& deliver)
 {
     for (;;) {
         int signalNumber = 0;
         if (sigwait(&m_signals, &signalNumber) != 0 || m_stopping)
             return;
-        SDL_Event event {};
-        event.type = eventType;
-        event.user.code = signalNumber;
-        SDL_PushEvent(&event);
+        deliver(signalNumber);
     }
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 namespace host {
 
-// SIGINT, SIGTERM and SIGHUP as SDL events, so that a window blocked in SDL's event queue wakes
-// for them and the program ends with the status that names the signal. A thread of its own
-// takes the signals with sigwait: nothing runs in a signal handler.
+// SIGINT, SIGTERM and SIGHUP handed to the host as they come, so that a host blocked in its event
+// queue (a window's) wakes for them and the program ends with the status that names the signal.
+// A thread of its own takes the signals with sigwait: nothing runs in a signal handler.
 class SignalEvents {
 public:
     // Blocks the three signals in this thread and in every thread started after it, so it must
@@ -21,11 +20,11 @@ public:
     SignalEvents(const SignalEvents&) = delete;
     SignalEvents& operator=(const SignalEvents&) = delete;
 
-    // From now on each signal is pushed as an SDL event of this type, its code the signal number.
-    void start(Uint32 eventType);
+    // From now on each signal's number is handed to `deliver`, on the watching thread.
+    void start(std::function<void(int)> deliver);
 
 private:
-    void watch(Uint32 eventType);
+    void watch(const std::function<void(int)>& deliver);
 
     sigset_t m_signals;
     sigset_t m_previousMask;

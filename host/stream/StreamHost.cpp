@@ -79,10 +79,10 @@ console::TimeOfDay StreamHost::timeOfDay()
     };
 }
 
-// Time passes only here: a wait with a deadline ends at it at once. A wait for a key ends at
-// once too, as a key press that delivers nothing would end it; it is where the game waits on
-// a laid-out page, so the page is written here.
-void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
+// Time passes only here: a wait with a deadline ends at it at once. A wait for a key returns
+// at once too, there being no keyboard; it is where the game waits on a laid-out page, so the
+// page is written here.
+void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents&)
 {
     if (deadline) {
         m_now = std::max(m_now, *deadline);
@@ -93,39 +93,34 @@ void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::Hos
         m_laidOut = false;
     }
     flush();
-    // Two such waits with nothing between them: something waits for a key that no key can
-    // end, and would wait for ever.
-    if (++m_idleWaits > 1) {
-        events.endRequest(1);
-        return;
-    }
-    events.modifierPress();
 }
 
 std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents&)
 {
-    m_idleWaits = 0;
-    if (!m_typing && m_screen) {
-        writePrompt(*m_screen);
-        m_typing = true;
-        m_lineDone = false;
-        m_heldRows.clear();
-    }
     flush();
     const InputStream::Result result = m_input.read(-1);
-    if (result.status != InputStream::Status::Byte) {
-        m_lineDone = true;
+    if (result.status != InputStream::Status::Byte)
         return std::nullopt;
-    }
-    if (result.byte == '\r' || result.byte == 3)
-        m_lineDone = true;
     return result.byte;
+}
+
+void StreamHost::typedLineBegins(const Screen& screen)
+{
+    m_screen = &screen;
+    writePrompt(screen);
+    m_typing = true;
+    m_lineDone = false;
+    m_heldRows.clear();
+}
+
+void StreamHost::typedLineEnds(const Screen&)
+{
+    m_lineDone = true;
 }
 
 void StreamHost::lineEnding(const Screen& screen, int row)
 {
     m_screen = &screen;
-    m_idleWaits = 0;
     if (m_laidOut)
         return;
     if (!m_typing)
@@ -140,7 +135,6 @@ void StreamHost::lineEnding(const Screen& screen, int row)
 void StreamHost::screenCleared(const Screen& screen)
 {
     m_screen = &screen;
-    m_idleWaits = 0;
     m_laidOut = false;
     m_typing = false;
     m_heldRows.clear();
@@ -153,7 +147,6 @@ void StreamHost::screenCleared(const Screen& screen)
 void StreamHost::cursorLocated(const Screen& screen)
 {
     m_screen = &screen;
-    m_idleWaits = 0;
     m_laidOut = true;
 }
 

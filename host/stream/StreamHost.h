@@ -8,7 +8,7 @@
 //   shows it after Enter, its control characters as their glyphs;
 // - a page laid out with locate appears once, as its rows top to bottom, when the game waits
 //   on it.
-// Waiting for a key returns at once, and the clock is virtual: it jumps to each deadline, so
+// There is no keyboard: waiting for a key returns at once, and the clock is virtual: it jumps to each deadline, so
 // that the sound takes no time at all (and none of it is heard).
 
 #include "console/Host.h"
@@ -30,18 +30,15 @@ public:
     ~StreamHost() override;
 
     // console::Host
-    void enterGraphicsMode() override { }
-    void present(const console::Screen&) override { }
     void restoreDisplay() override;
     console::ScreenListener* screenListener() override { return this; }
     console::Nanoseconds now() override { return m_now; }
     console::TimeOfDay timeOfDay() override;
-    void pollEvents(console::HostEvents&) override { }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
     bool inputRedirected() const override { return true; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return true; }
-    void beep() override { }
+    bool keyboardPresent() const override { return false; }
     console::AudioSink& audio() override { return m_audio; }
 
 private:
@@ -49,6 +46,8 @@ private:
     void lineEnding(const console::Screen& screen, int row) override;
     void screenCleared(const console::Screen& screen) override;
     void cursorLocated(const console::Screen& screen) override;
+    void typedLineBegins(const console::Screen& screen) override;
+    void typedLineEnds(const console::Screen& screen) override;
 
     void writeRow(const console::Screen& screen, int row);
     void writeRows(const console::Screen& screen, int firstRow, int lastRow);
@@ -80,8 +79,6 @@ private:
     // Something was written since the screen was last cleared: a blank line parts the pages.
     bool m_pageWritten = false;
     bool m_separatorDue = false;
-    // Waits that nothing can end, in a row: the program would wait for ever.
-    int m_idleWaits = 0;
 };
 
 } // namespace host

@@ -32,10 +32,12 @@ timespec timespecOf(Nanoseconds duration)
 
 } // namespace
 
-TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio)
+TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
+    TerminalCharset charset)
     : m_terminal(terminal)
     , m_output(output)
-    , m_screen(depth)
+    , m_screen(depth, charset)
+    , m_keys(charset)
     , m_audio(std::move(audio))
     , m_input(STDIN_FILENO)
     , m_inputRedirected(standardInputIsStream())
@@ -56,6 +58,8 @@ bool TerminalHost::start()
 
 void TerminalHost::enterGraphicsMode()
 {
+    if (m_transcript)
+        return;
     enterFullScreen();
     m_graphics = true;
     takeSize();
@@ -68,10 +72,22 @@ void TerminalHost::present(const console::Screen& screen)
         write(m_screen.frame(screen));
 }
 
+// What the console said last, when the program ends right after it, goes on the terminal as
+// it was given back, where the player still finds it.
 void TerminalHost::restoreDisplay()
 {
     m_graphics = false;
+    if (m_transcript)
+        m_transcript->restoreDisplay();
     releaseTerminal();
+    write(m_leftMessages);
+    m_leftMessages.clear();
+}
+
+void TerminalHost::leaveMessage(std::string_view text)
+{
+    m_leftMessages.append(text);
+    m_leftMessages += '\n';
 }
 
 Nanoseconds TerminalHost::now()
@@ -89,8 +105,12 @@ void TerminalHost::pollEvents(console::HostEvents& events)
     waitOnce(now(), events);
 }
 
+// A wait for a key is where the transcript writes a page laid out by position, and what it
+// holds goes out before the player is waited for.
 void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
 {
+    if (m_transcript && !deadline)
+        m_transcript->waitForEvents(std::nullopt, events);
     while (!waitOnce(deadline, events)) {
         if (deadline && now() >= *deadline)
             return;
@@ -102,7 +122,7 @@ void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
 std::optional<std::uint8_t> TerminalHost::readInputByte(console::HostEvents& events)
 {
     for (;;) {
-        if (m_endRequested)
+        if (events.endRequested())
             return std::nullopt;
         bool inputReady = m_input.readyWithoutWaiting();
         if (!inputReady)
@@ -195,7 +215,6 @@ void TerminalHost::deliver(const std::vector<TerminalInput>& inputs, console::Ho
 void TerminalHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
     events.endRequest(exitStatus);
-    m_endRequested = true;
     m_delivered = true;
 }
 
@@ -251,9 +270,12 @@ void TerminalHost::write(const std::string& bytes)
     }
 }
 
+// The terminal shows the game, or, with the output redirected and the keyboard still the
+// terminal, only reads the keys for it.
 std::unique_ptr<console::Host> makeTerminalHost()
 {
-    if (!isatty(STDOUT_FILENO))
+    const bool transcript = !isatty(STDOUT_FILENO);
+    if (transcript && !isatty(STDIN_FILENO))
         return nullptr;
     const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (terminal < 0)
@@ -262,7 +284,11 @@ std::unique_ptr<console::Host> makeTerminalHost()
     if (!audio)
         audio = std::make_unique<console::SilentAudioSink>();
     const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
-    auto host = std::make_unique<TerminalHost>(terminal, STDOUT_FILENO, depth, std::move(audio));
+    // The locale says what the terminal can show: UTF-8, or a set of single bytes.
+    auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, depth, std::move(audio),
+        terminalCharsetOfLocale());
+    if (transcript)
+        host->writeTranscript(std::make_unique<StreamHost>(-1, STDOUT_FILENO));
     if (!host->start())
         return nullptr;
     return host;

@@ -3,15 +3,20 @@
 // The game in a text terminal, for play over SSH or on a console without a display: the screen
 // as coloured characters on the alternate screen, the keyboard read from the controlling
 // terminal in raw mode, the sound on the audio device when there is one.
+//
+// With the screen output redirected (`molventarik > game.txt` at a shell) the keyboard is still
+// the terminal's, and the game goes to the output as the stream host writes it: as text.
 
 #include "console/Host.h"
 #include "host/shared/InputStream.h"
+#include "host/stream/StreamHost.h"
 #include "host/terminal/TerminalKeys.h"
 #include "host/terminal/TerminalScreen.h"
 #include "host/terminal/TerminalSignals.h"
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -19,14 +24,17 @@ namespace host {
 class TerminalHost final : public console::Host {
 public:
     // `terminal` is the keyboard, opened for this host and closed with it; `output` shows the
-    // screen. Call start() before anything else.
-    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio);
+    // screen in the characters of `charset`. Call start() before anything else.
+    TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<console::AudioSink> audio,
+        TerminalCharset charset = TerminalCharset::Utf8);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     // Raw mode and the signal handlers; false when the terminal cannot be set up.
     bool start();
+    // The screen goes to this transcript instead of the terminal. Before start().
+    void writeTranscript(std::unique_ptr<StreamHost> transcript) { m_transcript = std::move(transcript); }
 
     // console::Host
     void enterGraphicsMode() override;
@@ -38,7 +46,9 @@ public:
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    bool outputRedirected() const override { return false; }
+    bool outputRedirected() const override { return m_transcript != nullptr; }
+    console::ScreenListener* screenListener() override { return m_transcript ? m_transcript->screenListener() : nullptr; }
+    void leaveMessage(std::string_view text) override;
     void beep() override;
     console::AudioSink& audio() override { return *m_audio; }
 
@@ -64,8 +74,9 @@ private:
     bool m_graphics = false;
     bool m_keyboardGone = false;
     bool m_delivered = false; // by the look at the devices now under way
-    bool m_endRequested = false;
     console::Nanoseconds m_lastKeyboardByte = 0;
+    std::string m_leftMessages; // for the terminal once it is given back
+    std::unique_ptr<StreamHost> m_transcript;
 };
 
 } // namespace host

@@ -144,17 +144,6 @@ TerminalInput ss3Key(int modifierParameter, char final)
     return unknownKey();
 }
 
-int utf8Length(std::uint8_t lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 } // namespace
 
 void TerminalKeys::feed(std::uint8_t byte, std::vector<TerminalInput>& out)
@@ -182,7 +171,7 @@ TerminalKeys::Progress TerminalKeys::decodeHeld(std::vector<TerminalInput>& out)
     if (first == escape)
         return decodeEscape(out);
     if (first >= 0x80)
-        return decodeUtf8(out);
+        return decodeText(out);
     out.push_back(plainByte(first));
     m_held.erase(0, 1);
     return Progress::Done;
@@ -260,31 +249,22 @@ TerminalKeys::Progress TerminalKeys::giveUpWhenTooLong(std::vector<TerminalInput
     return Progress::Done;
 }
 
-TerminalKeys::Progress TerminalKeys::decodeUtf8(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::decodeText(std::vector<TerminalInput>& out)
 {
-    const auto lead = static_cast<std::uint8_t>(m_held[0]);
-    const int length = utf8Length(lead);
-    if (length == 0) {
-        out.push_back(unknownKey());
+    if (m_charset != TerminalCharset::Utf8) {
+        const auto typed = characterOfByte(static_cast<std::uint8_t>(m_held[0]), m_charset);
+        const auto cp437 = typed ? console::cp437Of(*typed) : std::nullopt;
+        out.push_back(cp437 ? character(*cp437) : unknownKey());
         m_held.erase(0, 1);
         return Progress::Done;
     }
-    char32_t codePoint = lead & (0x7F >> length);
-    for (int index = 1; index < length; ++index) {
-        if (index >= static_cast<int>(m_held.size()))
-            return Progress::Incomplete;
-        const auto byte = static_cast<std::uint8_t>(m_held[index]);
-        if ((byte & 0xC0) != 0x80) {
-            out.push_back(unknownKey());
-            m_held.erase(0, index);
-            return Progress::Done;
-        }
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> smallestOfLength = { 0, 0, 0x80, 0x800, 0x10000 };
-    const auto cp437 = codePoint >= smallestOfLength[length] ? console::cp437Of(codePoint) : std::nullopt;
+    const console::Utf8Character decoded = console::decodeUtf8(m_held);
+    if (decoded.status == console::Utf8Character::Status::Incomplete)
+        return Progress::Incomplete;
+    const auto cp437 = decoded.status == console::Utf8Character::Status::Decoded ? console::cp437Of(decoded.character)
+                                                                                 : std::nullopt;
     out.push_back(cp437 ? character(*cp437) : unknownKey());
-    m_held.erase(0, length);
+    m_held.erase(0, decoded.length);
     return Progress::Done;
 }
 

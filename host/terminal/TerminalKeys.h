@@ -1,14 +1,16 @@
 #pragma once
 
 // The keyboard of a terminal in raw mode: the bytes it sends, turned into the console's key
-// events. The usual xterm and VT sequences give the special keys with their modifiers, UTF-8
-// text gives characters of code page 437, and control characters stand for themselves.
+// events. The usual xterm and VT sequences give the special keys with their modifiers, text
+// (UTF-8, or a byte a character in a single-byte charset) gives characters of code page 437,
+// and control characters stand for themselves.
 //
 // A terminal has no Ctrl+Break or Pause key, so two combinations that the line editor gives no
 // meaning are reserved for them: Ctrl+Alt+C (Esc, then 3) breaks and Ctrl+Alt+S (Esc, then 19)
 // pauses.
 
 #include "console/KeyEvent.h"
+#include "host/terminal/TerminalCharset.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,12 @@ inline constexpr std::uint8_t pauseSecondByte = 0x13; // Ctrl+Alt+S
 
 class TerminalKeys {
 public:
+    // Text comes in the terminal's charset: UTF-8, or one byte a character.
+    explicit TerminalKeys(TerminalCharset charset = TerminalCharset::Utf8)
+        : m_charset(charset)
+    {
+    }
+
     // Takes one byte as it comes from the terminal; the keys it completes go to `out`.
     void feed(std::uint8_t byte, std::vector<TerminalInput>& out);
     // The bytes so far end in an unfinished sequence, such as a lone Esc: only the next byte
@@ -46,9 +54,10 @@ private:
     Progress decodeSs3(std::vector<TerminalInput>& out);
     Progress decodeCsi(std::vector<TerminalInput>& out);
     Progress giveUpWhenTooLong(std::vector<TerminalInput>& out);
-    Progress decodeUtf8(std::vector<TerminalInput>& out);
+    Progress decodeText(std::vector<TerminalInput>& out);
     void emitAltWith(std::uint8_t byte, std::vector<TerminalInput>& out);
 
+    TerminalCharset m_charset;
     std::string m_held;
 };
 

@@ -12,6 +12,9 @@ namespace {
 enum Taken : int {
     RawMode = 1,
     FullScreen = 2,
+    // Application keypad mode: the keypad's keys send sequences of their own, so that its
+    // Enter is not read as a line feed (Ctrl+J).
+    Keypad = 4,
 };
 
 // Set up once, before any handler can run; read from handlers afterwards.
@@ -27,11 +30,13 @@ std::atomic<int> applied { 0 };
 constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 // Attributes off, wrap on, cursor shown, the normal screen back.
 constexpr char leaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr char keypadOnSequence[] = "\x1b=";
+constexpr char keypadOffSequence[] = "\x1b>";
 
-void writeAll(const char* bytes, std::size_t length)
+void writeAll(int descriptor, const char* bytes, std::size_t length)
 {
     while (length > 0) {
-        const ssize_t written = ::write(outputDescriptor, bytes, length);
+        const ssize_t written = ::write(descriptor, bytes, length);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -46,8 +51,13 @@ void apply(int what)
     if ((what & RawMode) && tcsetattr(terminalDescriptor, TCSANOW, &rawMode) == 0)
         applied.fetch_or(RawMode);
     if (what & FullScreen) {
-        writeAll(enterSequence, sizeof enterSequence - 1);
+        writeAll(outputDescriptor, enterSequence, sizeof enterSequence - 1);
         applied.fetch_or(FullScreen);
+    }
+    // The keypad belongs to the keyboard's terminal, wherever the screen goes.
+    if (what & Keypad) {
+        writeAll(terminalDescriptor, keypadOnSequence, sizeof keypadOnSequence - 1);
+        applied.fetch_or(Keypad);
     }
 }
 
@@ -66,8 +76,8 @@ bool takeOverTerminal(int terminal, int output)
     rawMode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     rawMode.c_cc[VMIN] = 1;
     rawMode.c_cc[VTIME] = 0;
-    wanted.fetch_or(RawMode);
-    apply(RawMode);
+    wanted.fetch_or(RawMode | Keypad);
+    apply(RawMode | Keypad);
     return (applied.load() & RawMode) != 0;
 }
 
@@ -82,7 +92,9 @@ void restoreTerminal()
     const int errorBefore = errno;
     const int taken = applied.exchange(0);
     if (taken & FullScreen)
-        writeAll(leaveSequence, sizeof leaveSequence - 1);
+        writeAll(outputDescriptor, leaveSequence, sizeof leaveSequence - 1);
+    if (taken & Keypad)
+        writeAll(terminalDescriptor, keypadOffSequence, sizeof keypadOffSequence - 1);
     // Keys typed but not read stay out of the shell that takes the terminal next.
     if (taken & RawMode)
         tcsetattr(terminalDescriptor, TCSAFLUSH, &originalMode);

@@ -8,13 +8,15 @@
 namespace host {
 
 // Remembers the terminal's mode and puts it into raw mode: no echo, no line editing, no
-// signals from keys, every byte as it comes. False when the terminal cannot be set up.
+// signals from keys, every byte as it comes; and the keypad into application mode. False when
+// the terminal cannot be set up.
 bool takeOverTerminal(int terminal, int output);
 // The alternate screen with the cursor hidden and no automatic wrap at the right edge.
 void enterFullScreen();
 
-// Gives back what was taken (raw mode, the alternate screen). The program still holds the
-// terminal: reapplyTerminal takes it again, as after the process was stopped and continued.
+// Gives back what was taken (raw mode, the keypad, the alternate screen). The program still
+// holds the terminal: reapplyTerminal takes it again, as after the process was stopped and
+// continued.
 void restoreTerminal();
 void reapplyTerminal();
 // Gives the terminal back for good.

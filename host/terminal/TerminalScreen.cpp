@@ -15,14 +15,31 @@ using namespace console;
 
 namespace {
 
-using CellPixels = std::array<std::array<std::uint8_t, cellSize>, cellSize>;
+// A cell's colour numbers, by x and y from its top left.
+class CellPixels {
+public:
+    std::uint8_t& operator()(int x, int y) { return m_colours[indexOf(x, y)]; }
+    std::uint8_t operator()(int x, int y) const { return m_colours[indexOf(x, y)]; }
+    const auto& colours() const { return m_colours; }
+
+private:
+    static std::size_t indexOf(int x, int y) { return static_cast<std::size_t>(y * cellSize + x); }
+    std::array<std::uint8_t, cellSize * cellSize> m_colours {};
+};
+
+// Counts one more at `index` of a histogram.
+template <std::size_t size>
+void countAt(std::array<int, size>& histogram, int index)
+{
+    ++histogram[static_cast<std::size_t>(index)];
+}
 
 CellPixels pixelsOf(const Screen& screen, int row, int column)
 {
     CellPixels pixels {};
     for (int y = 0; y < cellSize; ++y)
         for (int x = 0; x < cellSize; ++x)
-            pixels[y][x] = screen.pixel((column - 1) * cellSize + x, (row - 1) * cellSize + y);
+            pixels(x, y) = screen.pixel((column - 1) * cellSize + x, (row - 1) * cellSize + y);
     return pixels;
 }
 
@@ -46,8 +63,8 @@ std::optional<TerminalCell> twoColourRendition(std::uint8_t character, std::uint
         for (int x = 0; x < cellSize; ++x) {
             int& expected = glyphBit(character, x, y) ? foreground : background;
             if (expected < 0)
-                expected = pixels[y][x];
-            else if (expected != pixels[y][x])
+                expected = pixels(x, y);
+            else if (expected != pixels(x, y))
                 return std::nullopt;
         }
     }
@@ -62,10 +79,10 @@ std::optional<TerminalCell> twoColourRendition(std::uint8_t character, std::uint
 // The single colour of a block of pixels, or -1.
 int uniformColour(const CellPixels& pixels, int left, int top, int width, int height)
 {
-    const int colour = pixels[top][left];
+    const int colour = pixels(left, top);
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x)
-            if (pixels[y][x] != colour)
+            if (pixels(x, y) != colour)
                 return -1;
     return colour;
 }
@@ -97,13 +114,13 @@ char32_t shapeOf(const CellPixels& pixels)
     int count = 0;
     for (int y = 0; y < cellSize; ++y) {
         for (int x = 0; x < cellSize; ++x) {
-            if (pixels[y][x] == 0)
+            if (pixels(x, y) == 0)
                 continue;
             ++count;
-            ++rows[y];
-            ++columns[x];
-            ++falling[x - y + cellSize];
-            ++rising[x + y];
+            countAt(rows, y);
+            countAt(columns, x);
+            countAt(falling, x - y + cellSize);
+            countAt(rising, x + y);
         }
     }
     if (count == 1)
@@ -125,10 +142,9 @@ char32_t shapeOf(const CellPixels& pixels)
 std::uint8_t mostFrequentColour(const CellPixels& pixels)
 {
     std::array<int, 256> counts {};
-    for (const auto& line : pixels)
-        for (std::uint8_t colour : line)
-            if (colour != 0)
-                ++counts[colour];
+    for (std::uint8_t colour : pixels.colours())
+        if (colour != 0)
+            ++counts[colour];
     return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
@@ -182,7 +198,8 @@ constexpr std::array<int, 16> ansiColours = { 0, 4, 2, 6, 1, 5, 3, 7, 60, 64, 62
 
 void appendNumber(std::string& out, int number) { out += std::to_string(number); }
 
-bool narrowForSure(char32_t glyph) { return glyph < 0x100; }
+// Every character of a single-byte charset is one column wide; in UTF-8, the Latin-1 ones are.
+bool narrowForSure(char32_t glyph, TerminalCharset charset) { return charset != TerminalCharset::Utf8 || glyph < 0x100; }
 
 // The first `count` characters of UTF-8 text: a word cut at the terminal's edge, where the
 // terminal, not wrapping, would write its rest over the last column.
@@ -237,7 +254,7 @@ std::string TerminalScreen::frame(const Screen& screen)
 {
     for (int row = 1; row <= textRows; ++row)
         for (int column = 1; column <= textColumns; ++column)
-            m_wanted[(row - 1) * textColumns + (column - 1)] = terminalCellOf(screen, row, column);
+            m_wanted[static_cast<std::size_t>((row - 1) * textColumns + (column - 1))] = terminalCellOf(screen, row, column);
     if (!m_shownValid)
         return redraw();
     return fits() ? drawChangedCells() : std::string();
@@ -262,17 +279,17 @@ std::string TerminalScreen::drawChangedCells()
     int nextColumn = -1;
     for (int row = 1; row <= textRows; ++row) {
         for (int column = 1; column <= textColumns; ++column) {
-            const std::size_t index = (row - 1) * textColumns + (column - 1);
+            const auto index = static_cast<std::size_t>((row - 1) * textColumns + (column - 1));
             const TerminalCell& cell = m_wanted[index];
             if (m_shown[index] == cell)
                 continue;
             if (row != nextRow || column != nextColumn)
                 appendMove(out, row, column);
             appendAttributes(out, cell);
-            appendUtf8(out, cell.glyph);
+            appendInCharset(out, cell.glyph, m_charset);
             m_shown[index] = cell;
             nextRow = row;
-            nextColumn = narrowForSure(cell.glyph) ? column + 1 : -1;
+            nextColumn = narrowForSure(cell.glyph, m_charset) ? column + 1 : -1;
         }
     }
     return out;
@@ -318,7 +335,7 @@ std::string TerminalScreen::tooSmallMessage()
     }
     if (row <= m_rows)
         out += line;
-    return out;
+    return inCharset(out, m_charset);
 }
 
 void TerminalScreen::appendMove(std::string& out, int row, int column) const

@@ -6,6 +6,7 @@
 // shows a character shaped like those pixels: a diagonal, a line, a dot, a block.
 
 #include "console/Screen.h"
+#include "host/terminal/TerminalCharset.h"
 
 #include <array>
 #include <cstdint>
@@ -36,8 +37,9 @@ TerminalCell terminalCellOf(const console::Screen& screen, int row, int column);
 
 class TerminalScreen {
 public:
-    explicit TerminalScreen(ColourDepth depth)
+    explicit TerminalScreen(ColourDepth depth, TerminalCharset charset = TerminalCharset::Utf8)
         : m_depth(depth)
+        , m_charset(charset)
     {
     }
 
@@ -61,6 +63,7 @@ private:
     void appendColour(std::string& out, std::uint8_t colour, bool background) const;
 
     ColourDepth m_depth;
+    TerminalCharset m_charset;
     int m_columns = console::textColumns;
     int m_rows = console::textRows;
     std::array<TerminalCell, cellCount> m_wanted {};

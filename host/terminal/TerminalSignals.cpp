@@ -84,7 +84,7 @@ bool TerminalSignals::install()
         handle(signalNumber, onTermination, SA_RESTART);
     // Reset and not deferred: the re-raised signal acts at once, even inside its own handler.
     for (int signalNumber : crashSignals)
-        handle(signalNumber, restoreAndReraise, SA_RESETHAND | SA_NODEFER);
+        handle(signalNumber, restoreAndReraise, static_cast<int>(SA_RESETHAND | SA_NODEFER));
     for (int signalNumber : noticeSignals)
         handle(signalNumber, notify, SA_RESTART);
     handle(SIGTSTP, onStop, SA_RESTART);

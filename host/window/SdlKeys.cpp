@@ -2,7 +2,9 @@
 
 #include "console/Cp437.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace host {
 
@@ -179,34 +181,6 @@ std::optional<std::uint8_t> plainCharacterOf(SDL_Keycode sym)
     }
 }
 
-// Decodes one character of UTF-8; malformed bytes are skipped.
-char32_t nextCodePoint(const unsigned char*& text)
-{
-    const unsigned char lead = *text++;
-    int following = 0;
-    char32_t codePoint = 0;
-    if (lead < 0x80)
-        return lead;
-    if ((lead & 0xE0) == 0xC0) {
-        following = 1;
-        codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        following = 2;
-        codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        following = 3;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    for (; following > 0; --following) {
-        if ((*text & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (*text++ & 0x3F);
-    }
-    return codePoint;
-}
-
 } // namespace
 
 SdlKeys::WindowCommand SdlKeys::keyDown(const SDL_Keysym& key, bool repeat, HostEvents& events)
@@ -280,12 +254,17 @@ void SdlKeys::textInput(const char* utf8, HostEvents& events)
         m_textTaken = false;
         return;
     }
-    const auto* text = reinterpret_cast<const unsigned char*>(utf8);
-    while (*text) {
-        const char32_t codePoint = nextCodePoint(text);
-        if (codePoint < 0x20 || codePoint == 0x7F)
+    // Malformed bytes are skipped.
+    for (std::string_view text(utf8); !text.empty();) {
+        const console::Utf8Character decoded = console::decodeUtf8(text);
+        if (decoded.status != console::Utf8Character::Status::Decoded) {
+            text.remove_prefix(std::max<std::size_t>(decoded.length, 1));
             continue;
-        if (auto character = console::cp437Of(codePoint))
+        }
+        text.remove_prefix(decoded.length);
+        if (decoded.character < 0x20 || decoded.character == 0x7F)
+            continue;
+        if (auto character = console::cp437Of(decoded.character))
             deliverCharacter(events, *character);
     }
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -22,8 +23,10 @@ constexpr int defaultWidth = 1280;
 constexpr int defaultHeight = 960;
 // Room left on the desktop for the window's title bar when the default size does not fit.
 constexpr int titleBarAllowance = 48;
-constexpr int minimumWidth = 320;
-constexpr int minimumHeight = 240;
+// The smallest 4:3 size at which every pixel of the image is at least one pixel of the screen
+// wide: smaller, whole columns of the glyphs would be dropped.
+constexpr int minimumWidth = 640;
+constexpr int minimumHeight = 480;
 
 bool displayPresent()
 {
@@ -62,6 +65,15 @@ int millisecondsUntil(console::Nanoseconds left)
     return milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
 }
 
+// Wakes the event queue from another thread; SDL's queue takes events from any thread.
+void pushEvent(Uint32 type, int code)
+{
+    SDL_Event event {};
+    event.type = type;
+    event.user.code = code;
+    SDL_PushEvent(&event);
+}
+
 } // namespace
 
 std::unique_ptr<console::Host> makeWindowHost() { return WindowHost::open(); }
@@ -91,7 +103,7 @@ std::unique_ptr<WindowHost> WindowHost::open()
     // while the terminal can still take over.
     if (!host->openWindow())
         return nullptr;
-    host->m_signals->start(host->m_signalEvent);
+    host->m_signals->start([type = host->m_signalEvent](int signalNumber) { pushEvent(type, signalNumber); });
     return host;
 }
 
@@ -155,10 +167,20 @@ void WindowHost::present(const console::Screen& screen)
 
 void WindowHost::restoreDisplay()
 {
-    if (!m_window)
-        return;
-    SDL_StopTextInput();
-    closeWindow();
+    if (m_window) {
+        SDL_StopTextInput();
+        closeWindow();
+    }
+    // The window took with it what the console said last: it is written where it stays.
+    std::fputs(m_leftMessages.c_str(), stderr);
+    std::fflush(stderr);
+    m_leftMessages.clear();
+}
+
+void WindowHost::leaveMessage(std::string_view text)
+{
+    m_leftMessages.append(text);
+    m_leftMessages += '\n';
 }
 
 console::Nanoseconds WindowHost::now()
@@ -211,11 +233,11 @@ std::optional<std::uint8_t> WindowHost::readInputByte(console::HostEvents& event
     if (!m_inputRedirected)
         return std::nullopt;
     if (!m_input)
-        m_input = std::make_unique<InputPump>(m_inputEvent);
+        m_input = std::make_unique<InputPump>([type = m_inputEvent] { pushEvent(type, 0); });
     for (;;) {
         pollEvents(events);
         // Nobody is left to type the rest of the line; the console ends the program.
-        if (m_endRequested)
+        if (events.endRequested())
             return std::nullopt;
         const InputStream::Result result = m_input->take();
         if (result.status == InputStream::Status::Byte)
@@ -280,7 +302,6 @@ void WindowHost::handleWindowEvent(const SDL_WindowEvent& event, console::HostEv
 
 void WindowHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
-    m_endRequested = true;
     events.endRequest(exitStatus);
 }
 
@@ -288,8 +309,39 @@ void WindowHost::toggleFullscreen()
 {
     if (!m_window)
         return;
-    const bool fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(m_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
+        leaveFullscreen();
+    else
+        enterFullscreen();
+}
+
+// Fullscreen is a request to the window manager, and where there is none nothing takes it:
+// the window would keep its size while the picture is drawn for the display's. So the window
+// is first made to cover the display itself, and what it shows then fits it either way.
+void WindowHost::enterFullscreen()
+{
+    SDL_Rect place {};
+    SDL_GetWindowPosition(m_window, &place.x, &place.y);
+    SDL_GetWindowSize(m_window, &place.w, &place.h);
+    m_windowedPlace = place;
+    SDL_Rect display {};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &display) == 0) {
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The window's own size and place again, set as a window's size is set, so that the picture
+// follows what the window really is, with or without a window manager.
+void WindowHost::leaveFullscreen()
+{
+    SDL_SetWindowFullscreen(m_window, 0);
+    if (!m_windowedPlace)
+        return;
+    SDL_SetWindowSize(m_window, m_windowedPlace->w, m_windowedPlace->h);
+    SDL_SetWindowPosition(m_window, m_windowedPlace->x, m_windowedPlace->y);
+    m_windowedPlace.reset();
 }
 
 } // namespace host

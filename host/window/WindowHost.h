@@ -7,12 +7,14 @@
 //   until the display is given back;
 // - the screen at 4:3 (a pixel 2.4 times as tall as wide), by default 1280 × 960 or the
 //   largest that fits the desktop, letterboxed when resized, crisp at any size, high DPI;
-// - desktop fullscreen on Alt+Enter and F11;
+// - desktop fullscreen on Alt+Enter and F11, also where no window manager takes the request;
 // - the keyboard through SDL's text input and key-down events (host/window/SdlKeys.h);
 // - drawing only when the console presents a changed screen, or the window was exposed or
 //   resized; waiting blocks in SDL's event queue, so a game waiting for a key uses no processor;
 // - keyboard input redirected from a pipe or file, read on a thread while the window lives on;
 // - the audio device of host/shared/SdlAudio.h, or silence without one; the beep is the X11 bell;
+// - the break texts and the error report, when the window closes right after them (input
+//   redirected), also on standard error;
 // - closing the window ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it with
 //   128 plus the signal's number.
 // Not supported: the mouse, the clipboard, more than one window.
@@ -23,6 +25,8 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace host {
 
@@ -48,7 +52,7 @@ public:
 
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    bool outputRedirected() const override { return false; }
+    void leaveMessage(std::string_view text) override;
 
     void beep() override;
     console::AudioSink& audio() override { return *m_audio; }
@@ -61,6 +65,8 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
     void toggleFullscreen();
+    void enterFullscreen();
+    void leaveFullscreen();
 
     std::unique_ptr<SignalEvents> m_signals;
     Uint32 m_signalEvent;
@@ -70,7 +76,10 @@ private:
     SdlKeys m_keys;
     bool m_inputRedirected = false;
     std::unique_ptr<InputPump> m_input;
-    bool m_endRequested = false;
+    // For standard error once the window is gone.
+    std::string m_leftMessages;
+    // Where the window stood before it was made fullscreen.
+    std::optional<SDL_Rect> m_windowedPlace;
     std::unique_ptr<console::AudioSink> m_audio;
 };
 

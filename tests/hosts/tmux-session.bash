@@ -3,6 +3,10 @@
 #   $1 of the caller: the game binary; $2: what the test is called (it names the tmux socket).
 # Sets up an EXIT trap that ends the tmux server and removes the work directory.
 
+# UTF-8 whatever the caller's locale: for bash, which counts characters only in a UTF-8 locale,
+# for tmux, which shows other characters only to a UTF-8 client, and for the game in the panes.
+export LC_ALL=C.UTF-8
+
 binary=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/molventarik-$2.XXXXXX")
 socket="molventarik-$2-$$"
@@ -62,6 +66,7 @@ wait_for_file() { # path seconds
 }
 
 pane_flags() { tmux_ display -p -t "$1" '#{alternate_on} #{cursor_flag}'; }
+pane_keypad() { tmux_ display -p -t "$1" '#{keypad_flag}'; }
 
 game_pid() { cat "$work/$1/pid"; }
 
@@ -76,6 +81,7 @@ ends_restored() { # pane [signal]
     fail "$1 ended with status $(cat "$work/$1/status") after SIG$signal, not $expected"
   wait_for_file "$work/$1/after" 5
   [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown: $(pane_flags "$1")"
+  [ "$(pane_keypad "$1")" = 0 ] || fail "$1 is left in application keypad mode"
   cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
   ! screen_of "$1" | grep -q '≡' || fail "$1 still shows the game"
 }

@@ -2,10 +2,14 @@
 # Installs the game as a player or a distribution would and checks the result: `make install`
 # into a scratch DESTDIR must lay out exactly the files a Debian system expects, the manual
 # page must format without a warning, the desktop entry must validate, and the package of
-# `make package` must install with dpkg and play one game to its end from redirected input.
+# `make package` must install with dpkg, answer --help and --version and play one game to its
+# end from redirected input, and lintian must find nothing wrong with the package. `make
+# uninstall` without the build that installed must remove nothing and say so.
 # Usage: tests/install/check.sh   (from anywhere; BUILD and PACKAGE_BUILD as for make)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# lintian among them.
+tools/setup.sh ci
 
 build=${BUILD:-build}
 package_build=${PACKAGE_BUILD:-$build-package}
@@ -38,6 +42,8 @@ icon_sizes=(16 32 48 64 128 256)
 expected_files() {
   echo usr/games/molventarik
   echo usr/share/applications/molventarik.desktop
+  echo usr/share/doc/molventarik/copyright
+  echo usr/share/doc/molventarik/changelog.gz
   echo usr/share/man/man6/molventarik.6.gz
   for size in "${icon_sizes[@]}"; do
     echo "usr/share/icons/hicolor/${size}x${size}/apps/molventarik.png"
@@ -96,6 +102,23 @@ if [ -f "$entry" ]; then
   done
 fi
 
+step "licence and changelog"
+docs=$stage/usr/share/doc/molventarik
+# The text after the copyright line, paragraph by paragraph.
+licence_text() { grep -v -e '^ *\.\?$' -e '^MIT License$' -e '^Copyright' | sed 's/^ *//'; }
+cmp -s <(licence_text <LICENSE) \
+  <(awk 'BEGIN { RS = "" } /^License: Expat\n/' "$docs/copyright" | tail -n +2 | licence_text) \
+  || fail "the copyright file does not carry the licence of LICENSE"
+zcat "$docs/changelog.gz" | dpkg-parsechangelog -l - -S Version | grep -qx "$(sed -n 's/^project(molventarik VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
+  || fail "the changelog's version is not the project's"
+
+step "make uninstall without the build that installed"
+status=0
+make --no-print-directory uninstall BUILD="$scratch/no-build" DESTDIR="$stage" PREFIX=/usr >"$scratch/uninstall.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "make uninstall without a build ended with status 0"
+grep -q "Nothing was removed" "$scratch/uninstall.log" || fail "make uninstall without a build did not say so: $(cat "$scratch/uninstall.log")"
+[ -f "$stage/usr/games/molventarik" ] || fail "make uninstall without a build removed files"
+
 step "make uninstall from the same DESTDIR"
 make --no-print-directory uninstall BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$scratch/uninstall.log" 2>&1 \
   || { cat "$scratch/uninstall.log" >&2; fail "make uninstall"; }
@@ -113,6 +136,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libsdl2-2\.0-0' <<<"$depends" || fail "the package does not depend on libsdl2-2.0-0: $depends"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
+
+step "lintian"
+# Errors and warnings both fail; info tags are printed and pass.
+lintian --allow-root --info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 \
+  || fail "lintian: $(cat "$scratch/lintian.log")"
+cat "$scratch/lintian.log"
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./||' | sort)
 [ "$packaged" = "$(expected_files | sort)" ] || fail "the package's files differ from the installed layout"
 
@@ -131,6 +160,10 @@ fi
 [ -x /usr/games/molventarik ] || fail "/usr/games/molventarik is not there after dpkg -i"
 missing=$(ldd /usr/games/molventarik | grep 'not found' || true)
 [ -z "$missing" ] || fail "the installed game lacks libraries: $missing"
+for option in --help --version; do
+  /usr/games/molventarik "$option" >"$scratch/option.out" </dev/null || fail "molventarik $option ended with status $?"
+  [ -s "$scratch/option.out" ] || fail "molventarik $option printed nothing"
+done
 
 step "one game of the installed binary, from redirected input"
 # Five guesses of 0 lose the round; 2 declines another game. No display, so it plays on the

@@ -67,6 +67,8 @@ public:
     void pressModifier() { m_batches.push_back({ signal(Event::Kind::Modifier) }); }
     void pressBreak() { m_batches.push_back({ signal(Event::Kind::Break) }); }
     void pressPause() { m_batches.push_back({ signal(Event::Kind::Pause) }); }
+    // Events that arrive together, in one batch, in this order.
+    void pressTogether(std::vector<Event> batch) { m_batches.push_back(std::move(batch)); }
     // The window closed, or a signal to stop.
     void requestEnd(int exitStatus) { m_batches.push_back({ Event { Event::Kind::End, {}, exitStatus } }); }
     void pressAt(console::Nanoseconds time, const Event& event) { m_timed.push_back({ time, event }); }
@@ -93,6 +95,7 @@ public:
     int presents = 0;
     bool inGraphicsMode = false;
     bool displayRestored = false;
+    std::vector<std::string> leftMessages; // for after the end, as the console left them
     std::vector<console::Nanoseconds> waits; // the deadline-free waits, by time
     // What the display showed at each of those waits: the screen as last presented.
     std::vector<console::Screen> keyWaitScreens;
@@ -116,6 +119,7 @@ public:
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return m_outputRedirected; }
+    void leaveMessage(std::string_view text) override { leftMessages.emplace_back(text); }
     void beep() override { ++beeps; }
     console::AudioSink& audio() override { return sink; }
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Keys of the terminal host under tmux, at the first guess prompt:
+# - the break (Ctrl+Alt+C) pressed during a pause (Ctrl+Alt+S) ends the pause and breaks at
+#   once, with no other key;
+# - digits sent in the same write as the break reach the line before "*Break*";
+# - the keypad's Enter ends the line as Enter does (the terminal is in application keypad mode
+#   while the game runs, again after a stop, and back in normal keypad mode when it ends).
+# Each ends restored: the normal screen, the cursor shown, the same terminal mode.
+# Usage: terminal-keys.sh path/to/molventarik
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+source "$(dirname "$0")/tmux-session.bash" "$1" terminal-keys
+
+start pause 80 25
+start batch 80 25
+start keypad 80 25
+
+# From the title to an empty guess prompt; the two blanks that leave the screens stand in the line.
+to_the_prompt() { # pane
+  tmux_ send-keys -t "$1" Space
+  wait_for "$1" "SPIELANLEITUNG:" 10
+  tmux_ send-keys -t "$1" Space
+  wait_for "$1" "^Bitte raten Sie die Zahl:" 10
+}
+
+# The break's final wait takes one more key; then the game ends with status 0, all given back.
+ends_after_the_break() { # pane
+  wait_for "$1" "^Hit any key to return to system" 5
+  sleep 0.5 # keys pressed during the short pause before the wait are dropped
+  tmux_ send-keys -t "$1" x
+  wait_for_file "$work/$1/status" 10
+  [ "$(cat "$work/$1/status")" = 0 ] || fail "$1 ended with status $(cat "$work/$1/status") after the break"
+  wait_for_file "$work/$1/after" 5
+  [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown"
+  [ "$(pane_keypad "$1")" = 0 ] || fail "$1 is left in application keypad mode"
+  cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
+}
+
+for pane in pause batch keypad; do
+  wait_for "$pane" "Bitte Taste drücken!" 30
+  to_the_prompt "$pane"
+done
+
+[ "$(pane_keypad keypad)" = 1 ] || fail "the game runs in normal keypad mode"
+# A stop gives the terminal back and continuing takes it again, the keypad mode with it.
+kill -TSTP "$(game_pid keypad)"
+sleep 0.3
+kill -CONT "$(game_pid keypad)"
+sleep 0.3
+[ "$(pane_keypad keypad)" = 1 ] || fail "the game left application keypad mode after a stop"
+tmux_ send-keys -t keypad 5 0 KPEnter
+wait_for keypad "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 5
+echo "ok: the keypad's Enter ends the line"
+
+tmux_ send-keys -t pause C-M-s
+sleep 0.5
+tmux_ send-keys -t pause C-M-c
+wait_for pause "^Bitte raten Sie die Zahl:   \*Break\*" 5
+ends_after_the_break pause
+echo "ok: the break ends a pause and acts at once"
+
+tmux_ send-keys -t batch 1234 C-M-c
+wait_for batch "^Bitte raten Sie die Zahl:   1234\*Break\*" 5
+ends_after_the_break batch
+echo "ok: keys sent with the break reach the line first"
+
+ends_restored keypad
+echo "terminal keys: break in a pause, keys before the break, keypad Enter all as expected"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The window host with the typed lines from a pipe, as `printf '50\r33\r' | molventarik` on a
+# desktop: the screens are left with keys in the window, the guesses come from the pipe. When
+# the pipe ends, the window closes at once after the error report, or after "*Break*" for a
+# Ctrl+C in the pipe; neither waits for a key, so each must also be on standard error.
+# Usage: window-redirected.sh GAME_BINARY. Exit 77 when the X tools are missing.
+set -u
+export LC_ALL=C.UTF-8
+
+source "$(dirname "$0")/window-session.bash" "$1"
+
+if ! window_tools_present; then
+    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
+    exit 77
+fi
+
+failures=0
+check() {
+    local description=$1
+    shift
+    if "$@"; then
+        echo "ok: $description"
+    else
+        echo "FAILED: $description"
+        failures=$((failures + 1))
+        echo "--- standard error:"
+        cat "$work/game.err"
+    fi
+}
+
+start_xvfb || exit 1
+
+# The game reading the bytes from a pipe, standard error kept; status when it ends.
+play_piped() { # bytes
+    printf "$1" | "$game_binary" >"$work/game.out" 2>"$work/game.err" &
+    game_pid=$!
+    wait_for_window || return 1
+    wait_for_screen 'Bitte Taste dr' 250 || return 1
+    xdotool key shift
+    wait_for_screen 'SPIELANLEITUNG' 50 || return 1
+    xdotool key shift
+    wait_for_exit 200
+}
+
+play_piped '50\r33\r'
+status=$?
+check "the pipe's end ends the game with status 1 (got $status)" [ "$status" -eq 1 ]
+check "the error report is on standard error" \
+    grep -qE "^Input past end of file in line 1 of module MOLVEN   at address [0-9A-F]{4}:[0-9A-F]{4}$" "$work/game.err"
+
+play_piped '12\003'
+status=$?
+check "Ctrl+C in the pipe ends the game with status 0 (got $status)" [ "$status" -eq 0 ]
+check "*Break* is on standard error" grep -qE '^\*Break\*$' "$work/game.err"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "window with redirected input: the last words stay on standard error"

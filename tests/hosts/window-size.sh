@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The window's size, read back from a real X server: the whole picture in the window, every
+# glyph whole, after each change of mode and at the smallest size.
+# - With no window manager (nothing takes the request for fullscreen): F11 and Alt+Enter each
+#   make the window cover the display and then give it back its size, the title screen whole
+#   at every step.
+# - With a window manager: the window cannot be made smaller than 640 × 480, where every pixel
+#   of the image is still at least one pixel of the screen wide.
+# Usage: window-size.sh GAME_BINARY. Exit 77 when the X tools are missing.
+set -u
+export LC_ALL=C.UTF-8
+
+source "$(dirname "$0")/window-session.bash" "$1"
+
+if ! window_tools_present; then
+    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
+    exit 77
+fi
+
+failures=0
+check() {
+    local description=$1
+    shift
+    if "$@"; then
+        echo "ok: $description"
+    else
+        echo "FAILED: $description"
+        failures=$((failures + 1))
+        [ -f "$work/cells" ] && cat "$work/cells"
+    fi
+}
+window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
+border=$(repeat ≡ 80)
+
+# The title screen read back whole: the frame at the top and the bottom, the title between.
+title_whole() {
+    rm -f "$work/cells"
+    read_screen 2>"$work/read.log" || { cat "$work/read.log"; return 1; }
+    [ "$(text_row 1)" = "$border" ] && [ "$(text_row 23)" = "$border" ] &&
+        text_row 3 | grep -q MOLVENTARIK && text_row 8 | grep -q "Ein Spiel für Intelektuelle!"
+}
+
+# Waits until the window has this size (the window system answers in its own time).
+size_becomes() { # size
+    for _ in $(seq 40); do
+        [ "$(window_size)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    echo "the window is $(window_size), not $1"
+    return 1
+}
+
+settled_title_whole() {
+    for _ in $(seq 20); do
+        title_whole 2>/dev/null && return 0
+        sleep 0.1
+    done
+    title_whole
+}
+
+start_xvfb || exit 1
+display_size=$(xdotool getdisplaygeometry | tr ' ' x)
+
+start_game
+check "a window opens with no window manager" wait_for_window || { cat "$work/game.out"; exit 1; }
+wait_for_screen 'MOLVENTARIK' 100
+check "the title screen is whole at the start" settled_title_whole
+initial_size=$(window_size)
+for keys in F11 alt+Return; do
+    xdotool key "$keys"
+    check "$keys covers the display ($display_size)" size_becomes "$display_size"
+    check "after $keys the title screen is whole" settled_title_whole
+    xdotool key "$keys"
+    check "$keys again gives the window back its size ($initial_size)" size_becomes "$initial_size"
+    check "after $keys again the title screen is whole" settled_title_whole
+done
+python3 "$session_dir/close_window.py" "$window"
+wait_for_exit 100 || check "closing the window ends the game" false
+
+if start_window_manager; then
+    start_game
+    check "a window opens under the window manager" wait_for_window || { cat "$work/game.out"; exit 1; }
+    wait_for_screen 'MOLVENTARIK' 100
+    xdotool windowsize "$window" 320 240
+    sleep 0.5
+    check "the window is no smaller than 640 × 480" size_becomes 640x480
+    check "at 640 × 480 the title screen is whole" settled_title_whole
+    python3 "$session_dir/close_window.py" "$window"
+    wait_for_exit 100 || check "closing the window ends the game" false
+else
+    echo "not checked: the smallest size (no window manager here)"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- the game's output:"
+    cat "$work/game.out"
+    exit 1
+fi
+echo "all window size checks passed"
