@@ -191,9 +191,18 @@ function textOf(pixels) {
     return rows;
 }
 
+// Read again only when the page drew a new frame: reading the canvas holds up the page's thread
+// for a while, which the game's sound waits would feel.
+const lastRead = new WeakMap();
 async function screenText(page) {
+    const frames = await page.evaluate(() => `${window.molventarik.frames} ${window.molventarik.state}`);
+    const last = lastRead.get(page);
+    if (last && last.frames === frames)
+        return last.text;
     const pixels = await screenPixels(page);
-    return pixels ? textOf(pixels) : null;
+    const text = pixels ? textOf(pixels) : null;
+    lastRead.set(page, { frames, text });
+    return text;
 }
 
 let shots = 0;
