@@ -28,6 +28,10 @@ public:
     virtual void append(const Sound& sound) = 0;
     // Silence at once; whatever was still to come is dropped.
     virtual void stop() = 0;
+
+    // How long after the end of a sound, on the sequence's clock, the next one may still come
+    // and be heard right after it: the output plays about this far behind the sequence.
+    virtual Nanoseconds lateStillHeard() const { return 20'000'000; }
 };
 
 // A sink for hosts without an audio device: the sequence keeps its pacing and nothing is heard.

@@ -18,15 +18,21 @@ bool SoundSequence::sounding()
 // exactly: the audio output plays a lead behind the sequence, so the sound before is still
 // being heard there. A wait held up for longer (by the pause key, or a thread that was not
 // scheduled) finds that sound over, and its sound starts a new run at once, in full, rather
-// than at a tick the output has already played past.
+// than at a tick the output has already played past. How late the last wait ended counts as
+// in time for the tone after it too: an output with a long lead (a browser's) allows waits
+// later than a whole tone of a sweep.
 void SoundSequence::waitForRoom()
 {
-    constexpr Nanoseconds lateStillHeard = 20'000'000;
-    m_follows = sounding();
+    m_follows = m_endTick > 0 && m_runtime.now() - m_lateness < endTime();
+    m_lateness = 0;
     if (!m_follows)
         return;
-    m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
-    m_follows = m_runtime.now() < endTime() + lateStillHeard;
+    const Nanoseconds deadline = m_origin + timeOfTick(m_endTick - 1);
+    m_runtime.sleepUntil(deadline);
+    const Nanoseconds now = m_runtime.now();
+    m_follows = now < endTime() + m_runtime.host().audio().lateStillHeard();
+    if (m_follows && now > deadline)
+        m_lateness = now - deadline;
 }
 
 // A run restarts the tick count from the moment the sequence leaves silence, so that the ticks
@@ -48,6 +54,7 @@ void SoundSequence::stop()
 {
     m_endTick = 0;
     m_follows = false;
+    m_lateness = 0;
     m_runtime.host().audio().stop();
 }
 

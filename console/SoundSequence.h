@@ -57,6 +57,7 @@ private:
     Nanoseconds m_origin = 0;
     std::int64_t m_endTick = 0;
     bool m_follows = false;
+    Nanoseconds m_lateness = 0; // how far behind its deadline the last wait ended
 };
 
 } // namespace console

@@ -120,4 +120,12 @@ void WebHost::PageAudioSink::append(const console::Sound& sound)
 
 void WebHost::PageAudioSink::stop() { page::audioStop(); }
 
+// The lead, less what a message to the worklet and one block of samples may take.
+console::Nanoseconds WebHost::PageAudioSink::lateStillHeard() const
+{
+    constexpr console::Nanoseconds delivery = 20'000'000;
+    const auto lead = static_cast<console::Nanoseconds>(page::audioLead() * nanosecondsPerMillisecond);
+    return std::max(AudioSink::lateStillHeard(), lead - delivery);
+}
+
 } // namespace host

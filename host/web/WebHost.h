@@ -51,6 +51,7 @@ private:
         void beginRun(console::Nanoseconds origin) override;
         void append(const console::Sound& sound) override;
         void stop() override;
+        console::Nanoseconds lateStillHeard() const override;
     };
 
     void logErrorReport() const;

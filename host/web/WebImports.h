@@ -47,6 +47,8 @@ MOLVENTARIK_PAGE_FUNCTION(beep) void beep();
 MOLVENTARIK_PAGE_FUNCTION(audio_begin_run) void audioBeginRun();
 MOLVENTARIK_PAGE_FUNCTION(audio_append) void audioAppend(double startTick, std::int32_t ticks, std::int32_t period);
 MOLVENTARIK_PAGE_FUNCTION(audio_stop) void audioStop();
+// How far behind the moment it hears of a run the worklet plays it, in milliseconds.
+MOLVENTARIK_PAGE_FUNCTION(audio_lead) double audioLead();
 // The program has ended: the page throws, which unwinds the game's stack into the page.
 [[noreturn]] MOLVENTARIK_PAGE_FUNCTION(exit_program) void exitProgram(std::int32_t exitStatus);
 // A run-time error report, for the page's console log.

@@ -89,8 +89,10 @@ async function launch(sound) {
 }
 
 // Noon, always: the secret of every round is then the one the native build computed.
-async function openPage(browser, url) {
+async function openPage(browser, url, device = null) {
     const page = await browser.newPage();
+    if (device)
+        await page.emulate(device);
     page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
     page.on('console', (message) => {
         if (message.type() === 'error')
@@ -367,9 +369,7 @@ async function breakAndPause(browser, url) {
 }
 
 async function touch(browser, url) {
-    const page = await browser.newPage();
-    await page.emulate(KnownDevices['Pixel 5']);
-    await page.goto(url);
+    const page = await openPage(browser, url, KnownDevices['Pixel 5']);
     check('a phone has the keypad', await page.evaluate(() => !document.getElementById('keypad').hidden));
     await page.tap('#start');
     await until('a touch starts the game', async () => (await state(page)) === 'playing', 10);

@@ -7,7 +7,7 @@ const screenHeight = 200;
 const sampleRate = 48000;
 // The worklet plays the game's sounds this far behind the moment it hears of them, so that each
 // sound is there before its first sample is due, as the native audio sinks do.
-const leadSeconds = 0.08;
+const leadSeconds = 0.1;
 
 const canvas = document.getElementById('screen');
 const startOverlay = document.getElementById('start');
@@ -23,7 +23,7 @@ const sourceContext = source.getContext('2d');
 let hasFrame = false;
 
 // What the tests and the benchmarks look at.
-const probe = { state: 'start', frames: 0, firstFrameAt: null, exitStatus: null, errors: [] };
+const probe = { state: 'start', presents: 0, frames: 0, firstFrameAt: null, lastFrameAt: null, exitStatus: null, errors: [] };
 window.molventarik = probe;
 
 // ---- The screen -------------------------------------------------------------------------------
@@ -60,8 +60,9 @@ function redraw() {
     context.imageSmoothingEnabled = false;
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
     probe.frames += 1;
+    probe.lastFrameAt = performance.now();
     if (probe.firstFrameAt === null)
-        probe.firstFrameAt = performance.now();
+        probe.firstFrameAt = probe.lastFrameAt;
 }
 
 new ResizeObserver(layOut).observe(canvas.parentElement);
@@ -274,6 +275,7 @@ const page = {
         const pixels = new Uint8ClampedArray(memory.buffer, address, screenWidth * screenHeight * 4);
         sourceContext.putImageData(new ImageData(pixels.slice(), screenWidth, screenHeight), 0, 0);
         hasFrame = true;
+        probe.presents += 1;
         redraw();
     },
     restore_display() {
@@ -292,6 +294,7 @@ const page = {
     audio_begin_run: () => send(['begin']),
     audio_append: (startTick, ticks, period) => send(['sound', startTick, ticks, period]),
     audio_stop: () => send(['stop']),
+    audio_lead: () => (audio ? leadSeconds * 1000 : 0),
     exit_program(exitStatus) {
         throw new ProgramEnd(exitStatus);
     },
