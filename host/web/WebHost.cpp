@@ -120,7 +120,7 @@ void WebHost::PageAudioSink::append(const console::Sound& sound)
 
 void WebHost::PageAudioSink::stop() { page::audioStop(); }
 
-// The lead, less what a message to the worklet and one block of samples may take.
+// The lead, less what a message to the worklet and a block of samples may take.
 console::Nanoseconds WebHost::PageAudioSink::lateStillHeard() const
 {
     constexpr console::Nanoseconds delivery = 20'000'000;

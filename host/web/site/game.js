@@ -7,7 +7,7 @@ const screenHeight = 200;
 const sampleRate = 48000;
 // The worklet plays the game's sounds this far behind the moment it hears of them, so that each
 // sound is there before its first sample is due, as the native audio sinks do.
-const leadSeconds = 0.1;
+const leadSeconds = 0.15;
 
 const canvas = document.getElementById('screen');
 const startOverlay = document.getElementById('start');
@@ -21,6 +21,14 @@ source.width = screenWidth;
 source.height = screenHeight;
 const sourceContext = source.getContext('2d');
 let hasFrame = false;
+
+// The game waits for keys and time by suspending its WebAssembly stack, which needs WebAssembly's
+// promise integration (JSPI).
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.Suspending !== 'function') {
+    startOverlay.querySelector('p').textContent = 'This browser cannot run the game: it lacks WebAssembly JSPI '
+        + '(current Chromium and Firefox have it).';
+    throw new Error('Molventarik needs WebAssembly JSPI');
+}
 
 // What the tests and the benchmarks look at.
 const probe = { state: 'start', presents: 0, frames: 0, firstFrameAt: null, lastFrameAt: null, exitStatus: null, errors: [] };
