@@ -16,19 +16,21 @@ test: setup-test
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
 # fails the test it comes from. The host scripts are left to `make test`: they drive the real
-# binary in a window or a terminal with timeouts that a sanitized binary under load can miss.
+# binary in a window or a terminal with timeouts that a sanitized binary under load can miss;
+# so are the browser's, which play the WebAssembly build, the same in every native build.
 SANITIZE_BUILD ?= build-asan
 test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^host\.'
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(host|web)\.'
 
-# The test suite of a build that leaves the window host out: no SDL video in it.
+# The test suite of a build that leaves the window host out: no SDL video in it. (The browser's
+# tests, which play the WebAssembly build, are left to `make test`.)
 NOWINDOW_BUILD ?= build-nowindow
 test-without-window: setup-test
 	cmake -S . -B $(NOWINDOW_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_WINDOW=OFF
 	cmake --build $(NOWINDOW_BUILD) -j $(JOBS)
-	cd $(NOWINDOW_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(NOWINDOW_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^web\.'
 
 # Each fuzz target in turn for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; the inputs it
 # finds on the way are kept in the build directory, and so is any input that fails.
