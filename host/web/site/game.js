@@ -21,6 +21,7 @@ source.width = screenWidth;
 source.height = screenHeight;
 const sourceContext = source.getContext('2d');
 let hasFrame = false;
+let drawn = null; // told of the next frame
 
 // The game waits for keys and time by suspending its WebAssembly stack, which needs WebAssembly's
 // promise integration (JSPI).
@@ -164,8 +165,9 @@ document.getElementById('fullscreen').addEventListener('click', (event) => {
 
 let audio = null;
 
-// Made within the start gesture, which is what lets a page sound; the game then starts when the
-// worklet's renderer is ready, so that the melody plays from its first note.
+// Made right after the start gesture, which is what lets a page sound. The game does not wait
+// for it: what it sends before the worklet's renderer is ready waits in `unsent`, and the renderer
+// places the first run a lead behind the moment it is ready, the melody from its first note.
 function openAudio() {
     let context;
     try {
@@ -199,9 +201,13 @@ function openAudio() {
     });
 }
 
+let unsent = [];
+
 function send(command) {
     if (audio)
         audio.node.port.postMessage(command);
+    else if (unsent)
+        unsent.push(command);
 }
 
 // Asks the worklet what it rendered (only with ?record) and how often a sound came late.
@@ -285,6 +291,8 @@ const page = {
         hasFrame = true;
         probe.presents += 1;
         redraw();
+        if (drawn)
+            drawn();
     },
     restore_display() {
         canvas.hidden = true;
@@ -302,7 +310,7 @@ const page = {
     audio_begin_run: () => send(['begin']),
     audio_append: (startTick, ticks, period) => send(['sound', startTick, ticks, period]),
     audio_stop: () => send(['stop']),
-    audio_lead: () => (audio ? leadSeconds * 1000 : 0),
+    audio_lead: () => (audio || unsent ? leadSeconds * 1000 : 0),
     exit_program(exitStatus) {
         throw new ProgramEnd(exitStatus);
     },
@@ -383,9 +391,16 @@ async function start(event) {
         return;
     probe.state = 'starting';
     startOverlay.hidden = true;
-    const opening = openAudio();
-    audio = await opening;
+    // The game's first frame comes first; the audio context, slow to make, right after it.
+    const firstFrame = new Promise((resolve) => {
+        drawn = resolve;
+    });
     play();
+    await Promise.race([firstFrame, new Promise((resolve) => setTimeout(resolve, 1000))]);
+    audio = await openAudio();
+    for (const command of audio ? unsent : [])
+        audio.node.port.postMessage(command);
+    unsent = null;
 }
 
 startOverlay.addEventListener('pointerdown', start);
