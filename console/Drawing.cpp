@@ -1,5 +1,6 @@
 #include "console/Drawing.h"
 
+#include "console/AsciiCase.h"
 #include "console/Runtime.h"
 #include "console/Variables.h"
 
@@ -9,9 +10,6 @@
 namespace console {
 
 namespace {
-
-// A string may run another through X, but one that runs itself must not run forever.
-constexpr int deepestReference = 32;
 
 constexpr int largestNumber = std::numeric_limits<std::int16_t>::max();
 
@@ -23,11 +21,6 @@ bool isBlank(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-char upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool fitsThePen(int coordinate)
@@ -66,7 +59,7 @@ void Drawing::run(std::string_view macro, int depth)
         const char command = macro[position++];
         if (isBlank(command))
             continue;
-        switch (upper(command)) {
+        switch (upperCase(command)) {
         case 'C':
             setColour(requireNumber(macro, position));
             break;
@@ -112,12 +105,10 @@ int Drawing::requireNumber(std::string_view macro, std::size_t& position)
 
 void Drawing::runReference(std::string_view macro, std::size_t& position, int depth)
 {
-    const Variables::Lookup lookup = m_variables.resolve(macro, position);
-    if (std::holds_alternative<Variables::NotAString>(lookup))
-        m_runtime.fail(ErrorKind::TypeMismatch);
-    if (std::holds_alternative<Variables::Malformed>(lookup) || depth >= deepestReference)
-        m_runtime.fail(ErrorKind::IllegalFunctionCall);
-    run(*std::get<const std::string*>(lookup), depth + 1);
+    const Variables::Referenced text = m_variables.referencedText(macro, position, depth);
+    if (const ErrorKind* error = std::get_if<ErrorKind>(&text))
+        m_runtime.fail(*error);
+    run(*std::get<const std::string*>(text), depth + 1);
 }
 
 void Drawing::setColour(int colour)

@@ -24,9 +24,6 @@ public:
 
     void draw(std::string_view macro);
 
-    // The colour of the lines; it is not the text colour and lasts from one draw to the next.
-    std::uint8_t colour() const { return m_colour; }
-
 private:
     struct Step {
         int x;

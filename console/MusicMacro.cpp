@@ -1,5 +1,7 @@
 #include "console/MusicMacro.h"
 
+#include "console/AsciiCase.h"
+#include "console/Runtime.h"
 #include "console/SoundSequence.h"
 #include "console/Variables.h"
 
@@ -22,14 +24,6 @@ constexpr std::array<int, 7> octaveSixPitch = {
     6272, // G
 };
 
-// A string referring to itself through X would otherwise never end.
-constexpr int maxReferenceDepth = 32;
-
-constexpr char upperCase(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 int notePitch(char letter, int octave)
@@ -39,21 +33,20 @@ int notePitch(char letter, int octave)
     return shift == 0 ? value : (value + (1 << (shift - 1))) >> shift;
 }
 
-MusicMacro::MusicMacro(const Variables& variables, const MusicSettings& settings)
-    : m_variables(variables)
+MusicMacro::MusicMacro(Runtime& runtime, const Variables& variables, const MusicSettings& settings)
+    : m_runtime(runtime)
+    , m_variables(variables)
     , m_settings(settings)
 {
 }
 
-std::optional<ErrorKind> MusicMacro::run(std::string_view macro, const std::function<void(const Note&)>& perform) const
+void MusicMacro::run(std::string_view macro, const std::function<void(const Note&)>& perform) const
 {
-    return runCommands(macro, 0, perform);
+    runCommands(macro, 0, perform);
 }
 
-std::optional<ErrorKind> MusicMacro::runCommands(std::string_view macro, int depth, const std::function<void(const Note&)>& perform) const
+void MusicMacro::runCommands(std::string_view macro, int depth, const std::function<void(const Note&)>& perform) const
 {
-    if (depth > maxReferenceDepth)
-        return ErrorKind::IllegalFunctionCall;
     std::size_t position = 0;
     while (position < macro.size()) {
         const char command = upperCase(macro[position++]);
@@ -64,16 +57,12 @@ std::optional<ErrorKind> MusicMacro::runCommands(std::string_view macro, int dep
             continue;
         }
         if (command != 'X')
-            return ErrorKind::IllegalFunctionCall;
-        const Variables::Lookup lookup = m_variables.resolve(macro, position);
-        if (std::holds_alternative<Variables::Malformed>(lookup))
-            return ErrorKind::IllegalFunctionCall;
-        if (std::holds_alternative<Variables::NotAString>(lookup))
-            return ErrorKind::TypeMismatch;
-        if (auto error = runCommands(*std::get<const std::string*>(lookup), depth + 1, perform))
-            return error;
+            m_runtime.fail(ErrorKind::IllegalFunctionCall);
+        const Variables::Referenced text = m_variables.referencedText(macro, position, depth);
+        if (const ErrorKind* error = std::get_if<ErrorKind>(&text))
+            m_runtime.fail(*error);
+        runCommands(*std::get<const std::string*>(text), depth + 1, perform);
     }
-    return std::nullopt;
 }
 
 // A note of the default length at the current tempo: its length in duration units, of which

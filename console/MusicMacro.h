@@ -1,14 +1,12 @@
 #pragma once
 
-#include "console/RuntimeError.h"
-
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string_view>
 
 namespace console {
 
+class Runtime;
 class Variables;
 
 // The program-wide music settings. Nothing in the game changes them, so they keep the values
@@ -34,18 +32,19 @@ int notePitch(char letter, int octave);
 
 // The music macro language, as far as the game uses it: note letters, blanks and tabs, and X
 // with a reference made by stringRef. Commands are run as they are read, so the notes before a
-// fault have been handed on when the fault is found.
+// fault have been handed on when the fault stops the program.
 class MusicMacro {
 public:
-    MusicMacro(const Variables& variables, const MusicSettings& settings);
+    MusicMacro(Runtime& runtime, const Variables& variables, const MusicSettings& settings);
 
-    // Hands each note of `macro` to `perform`, in order; the error that stops the macro, if any.
-    std::optional<ErrorKind> run(std::string_view macro, const std::function<void(const Note&)>& perform) const;
+    // Hands each note of `macro` to `perform`, in order.
+    void run(std::string_view macro, const std::function<void(const Note&)>& perform) const;
 
 private:
-    std::optional<ErrorKind> runCommands(std::string_view macro, int depth, const std::function<void(const Note&)>& perform) const;
+    void runCommands(std::string_view macro, int depth, const std::function<void(const Note&)>& perform) const;
     Note noteOf(char letter) const;
 
+    Runtime& m_runtime;
     const Variables& m_variables;
     const MusicSettings& m_settings;
 };

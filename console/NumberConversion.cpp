@@ -1,10 +1,14 @@
 #include "console/NumberConversion.h"
 
+#include "console/AsciiCase.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -21,18 +25,13 @@ constexpr int exponentCap = 100'000;
 constexpr int surelyTooLarge = 400;
 constexpr int surelyTooSmall = -400;
 
-char upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 int digitValue(char c, int base)
 {
     int value = -1;
     if (c >= '0' && c <= '9')
         value = c - '0';
-    else if (upper(c) >= 'A' && upper(c) <= 'F')
-        value = upper(c) - 'A' + 10;
+    else if (upperCase(c) >= 'A' && upperCase(c) <= 'F')
+        value = upperCase(c) - 'A' + 10;
     return value < base ? value : -1;
 }
 
@@ -62,7 +61,7 @@ public:
     void advance() { ++m_position; }
     bool take(char c)
     {
-        if (upper(peek()) != c)
+        if (upperCase(peek()) != c)
             return false;
         advance();
         return true;
@@ -89,6 +88,27 @@ bool fitsSuffix(char suffix, std::int64_t value)
     if (suffix == '%')
         return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+// The type suffix after a number, if there is one: ! and # take any number, % and & only a
+// whole one (`wholeValue`, nothing when the number is not whole) within 16 and 32 bits.
+struct Suffix {
+    bool accepted = true;
+    bool wholeWord = false; // &
+};
+
+Suffix takeSuffix(Scanner& scanner, const std::function<std::optional<std::int64_t>()>& wholeValue)
+{
+    const char suffix = scanner.peek();
+    if (suffix == '!' || suffix == '#') {
+        scanner.advance();
+        return {};
+    }
+    if (suffix != '%' && suffix != '&')
+        return {};
+    scanner.advance();
+    const std::optional<std::int64_t> value = wholeValue();
+    return { value && fitsSuffix(suffix, *value), suffix == '&' };
 }
 
 // ---- Radix forms: &H hexadecimal, &O or & octal ----
@@ -127,19 +147,12 @@ Conversion convertRadix(Scanner& scanner)
 
     const auto word = static_cast<std::uint32_t>(negative ? 0 - digits : digits);
     const std::int64_t written = negative ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
-    bool wholeWord = false;
-    const char suffix = scanner.peek();
-    if (suffix == '!' || suffix == '#') {
-        scanner.advance();
-    } else if (suffix == '%' || suffix == '&') {
-        scanner.advance();
-        if (!fitsSuffix(suffix, written))
-            return rejected(ConversionStatus::TypeMismatch);
-        wholeWord = suffix == '&';
-    }
+    const Suffix suffix = takeSuffix(scanner, [written] { return std::optional(written); });
+    if (!suffix.accepted)
+        return rejected(ConversionStatus::TypeMismatch);
     if (!scanner.onlyBlanksLeft())
         return rejected(ConversionStatus::NotANumber);
-    return accepted(radixValue(word, wholeWord));
+    return accepted(radixValue(word, suffix.wholeWord));
 }
 
 // ---- The decimal form ----
@@ -298,15 +311,13 @@ Conversion convertDecimal(Scanner& scanner)
     if (convertDigits(significand, inDoublePrecision) == Range::TooLarge)
         return rejected(ConversionStatus::Overflow);
 
-    const char suffix = scanner.peek();
-    if (suffix == '!' || suffix == '#') {
-        scanner.advance();
-    } else if (suffix == '%' || suffix == '&') {
-        scanner.advance();
-        const bool whole = !form.hasPoint && !form.hasExponent;
-        if (!whole || !fitsSuffix(suffix, wholeValueOf(form)))
-            return rejected(ConversionStatus::TypeMismatch);
-    }
+    const Suffix suffix = takeSuffix(scanner, [&form]() -> std::optional<std::int64_t> {
+        if (form.hasPoint || form.hasExponent)
+            return std::nullopt;
+        return wholeValueOf(form);
+    });
+    if (!suffix.accepted)
+        return rejected(ConversionStatus::TypeMismatch);
     if (!scanner.onlyBlanksLeft())
         return rejected(ConversionStatus::NotANumber);
 

@@ -3,15 +3,14 @@
 #include "console/KeyEvent.h"
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <optional>
 
 namespace console {
 
-// The keyboard's type-ahead buffer: first in, first out, one producer (the host's keyboard
-// side) and one consumer (the game thread). A key that finds it full is refused; nothing is
-// ever reordered.
+// The keyboard's type-ahead buffer: first in, first out, on the game's thread (the host hands
+// its keys over there, in pollEvents and waitForEvents). A key that finds it full is refused;
+// nothing is ever reordered.
 class TypeAhead {
 public:
     static constexpr std::size_t capacity = 1024;
@@ -19,34 +18,27 @@ public:
     // False when the buffer is full: the key is lost.
     bool push(const KeyEvent& event)
     {
-        const auto tail = m_tail.load(std::memory_order_relaxed);
-        const auto head = m_head.load(std::memory_order_acquire);
-        if (tail - head == capacity)
+        if (m_tail - m_head == capacity)
             return false;
-        m_events[tail % capacity] = event;
-        m_tail.store(tail + 1, std::memory_order_release);
+        m_events[m_tail++ % capacity] = event;
         return true;
     }
 
     std::optional<KeyEvent> pop()
     {
-        const auto head = m_head.load(std::memory_order_relaxed);
-        if (head == m_tail.load(std::memory_order_acquire))
+        if (empty())
             return std::nullopt;
-        const KeyEvent event = m_events[head % capacity];
-        m_head.store(head + 1, std::memory_order_release);
-        return event;
+        return m_events[m_head++ % capacity];
     }
 
-    bool empty() const { return m_head.load(std::memory_order_acquire) == m_tail.load(std::memory_order_acquire); }
-    std::size_t size() const { return m_tail.load(std::memory_order_acquire) - m_head.load(std::memory_order_acquire); }
-    // Only the consumer empties the buffer.
-    void clear() { m_head.store(m_tail.load(std::memory_order_acquire), std::memory_order_release); }
+    bool empty() const { return m_head == m_tail; }
+    std::size_t size() const { return m_tail - m_head; }
+    void clear() { m_head = m_tail; }
 
 private:
     std::array<KeyEvent, capacity> m_events {};
-    std::atomic<std::size_t> m_head { 0 };
-    std::atomic<std::size_t> m_tail { 0 };
+    std::size_t m_head = 0;
+    std::size_t m_tail = 0;
 };
 
 } // namespace console

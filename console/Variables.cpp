@@ -23,6 +23,18 @@ std::string Variables::referenceTo(Entry entry)
     return { '\0', static_cast<char>(index & 0xFF), static_cast<char>(index >> 8) };
 }
 
+Variables::Referenced Variables::referencedText(std::string_view macro, std::size_t& position, int depth) const
+{
+    const Lookup lookup = resolve(macro, position);
+    if (std::holds_alternative<Malformed>(lookup))
+        return ErrorKind::IllegalFunctionCall;
+    if (std::holds_alternative<NotAString>(lookup))
+        return ErrorKind::TypeMismatch;
+    if (depth >= deepestReference)
+        return ErrorKind::IllegalFunctionCall;
+    return std::get<const std::string*>(lookup);
+}
+
 Variables::Lookup Variables::resolve(std::string_view macro, std::size_t& position) const
 {
     if (macro.size() < position + 3 || macro[position] != '\0')

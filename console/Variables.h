@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/RuntimeError.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,15 @@ public:
 
     // Reads the reference that starts at `position` of `macro` and moves `position` past it.
     Lookup resolve(std::string_view macro, std::size_t& position) const;
+
+    // A macro may run a text through X that runs another, and so on, this many references
+    // deep; one more, as a text that runs itself would need, is an Illegal function call.
+    static constexpr int deepestReference = 32;
+    using Referenced = std::variant<const std::string*, ErrorKind>;
+    // The text that the X command of a macro run `depth` references deep (0: the macro itself)
+    // runs next, its reference starting at `position`; or the error that stops the macro. The
+    // play and the draw macro both take their references here.
+    Referenced referencedText(std::string_view macro, std::size_t& position, int depth) const;
 
 private:
     using Entry = std::variant<const std::string*, const float*>;

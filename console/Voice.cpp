@@ -68,13 +68,11 @@ void Voice::tone(std::int16_t frequency, float duration)
 void Voice::play(std::string_view macro)
 {
     bool queued = false;
-    const MusicMacro music(m_variables, m_settings);
-    const auto error = music.run(macro, [&](const Note& note) {
+    const MusicMacro music(m_runtime, m_variables, m_settings);
+    music.run(macro, [&](const Note& note) {
         playNote(note);
         queued = true;
     });
-    if (error)
-        m_runtime.fail(*error);
     if (queued && m_settings.foreground)
         m_sequence.waitForRoom();
 }

@@ -4,18 +4,18 @@
 
 namespace game {
 
-// The game's flow: eighteen steps with three jump targets, Title, Instructions and Prompt.
-// Steps 16 and 17 are the only way back to the prompt; the program ends only through
-// endProgram.
+// The game's flow, with three jump targets: Title, Instructions and Prompt. The answers to a
+// wrong guess are the only way back to the prompt; the program ends only through endProgram.
+// A statement's line is its address in a run-time error report: lines keep their places.
 void Game::run()
 {
 Title:
-    showTitleScreen(); // 1
+    showTitleScreen(); // the title
 
 Instructions:
-    showInstructions(); // 2
+    showInstructions(); // the instructions
 
-    // 3. A new round, with a secret drawn from the time of day.
+    // A new round, with a secret drawn from the time of day.
     clearScreen();
     setScreenMode(8);
     setColor(10);
@@ -24,23 +24,23 @@ Instructions:
     secret = std::floor(rnd() * 100) + 1;
 
 Prompt:
-    attempt = attempt + 1; // 4
+    attempt = attempt + 1; // a guess
     guess = inputNumber("Bitte raten Sie die Zahl: ");
 
-    if (when(guess == secret)) { // 5
-        printLine(""); // 6
+    if (when(guess == secret)) { // the win
+        printLine("");
         setColor(5);
         printLine("GL\x9a""CKWUNSCH!!! GL\x9a""CKWUNSCH!!! SIE HABEN DIE ZAHL ERRATEN!!!");
         printLine("");
-        risingSweep(); // 7
-        answer = inputNumber("Noch ein Spiel (1=ja; 2=nein)? "); // 8
-        if (when(answer == 1)) // 9
+        risingSweep();
+        answer = inputNumber("Noch ein Spiel (1=ja; 2=nein)? "); // play again?
+        if (when(answer == 1))
             goto Title;
         if (when(answer == 2))
             endProgram();
     }
 
-    if (when(attempt == 5)) { // 10
+    if (when(attempt == 5)) { // the warning after the fourth wrong guess
         printLine("");
         setColor(9);
         printLine("Fast haben Sie verloren!");
@@ -48,31 +48,31 @@ Prompt:
         setColor(10);
     }
 
-    if (when(attempt == 6)) { // 11
-        setColor(5); // 12
+    if (when(attempt == 6)) { // the loss after the fifth
+        setColor(5);
         printLine("");
         printLine("Leider haben Sie verloren! Zu viele Runden haben Sie gebraucht!");
         printLine("");
         printText("Die gesuchte Zahl war die ");
         printNumberLine(secret);
-        fallingSweep(); // 13
-        answer = inputNumber("Noch ein Spiel (1=ja; 2=nein)? "); // 14
-        if (when(answer == 1)) // 15
+        fallingSweep();
+        answer = inputNumber("Noch ein Spiel (1=ja; 2=nein)? "); // play again?
+        if (when(answer == 1))
             goto Instructions;
         if (when(answer == 2))
             endProgram();
     }
 
-    if (when(guess < secret)) { // 16
+    if (when(guess < secret)) { // too small
         printLine("Leider zu klein!");
         goto Prompt;
     }
-    if (when(guess > secret)) { // 17
+    if (when(guess > secret)) { // too large
         printLine("Leider zu gro\xe1!");
         goto Prompt;
     }
 
-    waitForKey(); // 18
+    waitForKey(); // any other answer: one more key, and the end
     endProgram();
 }
 

@@ -50,4 +50,7 @@ private:
     Random m_random;
 };
 
+// The title screen's tune, in the music macro language.
+inline constexpr std::string_view titleMelody = "ccggeeccddggcegccggeeccddggc";
+
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "console/MusicMacro.h"
 #include "console/SoundSequence.h"
+#include "game/Game.h"
 
 #include <optional>
 #include <ostream>
@@ -12,7 +13,7 @@ using console::timeOfTick;
 
 namespace {
 
-const std::string titleMelody = "ccggeeccddggcegccggeeccddggc";
+using game::titleMelody;
 
 std::int32_t periodOfLetter(char letter)
 {
@@ -49,7 +50,7 @@ struct PlayTest : ::testing::Test {
 TEST_F(PlayTest, TitleMelodyIsTwentyEightNotesOfToneAndSilenceInOneGaplessRun)
 {
     std::string melody;
-    melody = titleMelody;
+    melody = std::string(titleMelody);
     console.play("X" + console.stringRef(melody));
 
     const auto& recorded = test.host.sink.sounds;

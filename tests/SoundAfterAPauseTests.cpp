@@ -3,6 +3,7 @@
 #include "console/SquareWave.h"
 #include "console/StreamingAudioSink.h"
 #include "game/Game.h"
+#include "tests/support/SoundTimeline.h"
 
 #include <ostream>
 
@@ -81,11 +82,6 @@ public:
 
 using Program = void (*)(console::Console&, game::Game&);
 
-void titleMelody(console::Console& console, game::Game&)
-{
-    const std::string melody = "ccggeeccddggcegccggeeccddggc";
-    console.play("X" + console.stringRef(melody));
-}
 void risingSweep(console::Console&, game::Game& game) { game.risingSweep(); }
 
 struct PauseCase {
@@ -182,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundAfterAPauseTest,
         PauseCase { "sweep200ms", risingSweep, 49, 200 * millisecond }, // before 685 Hz
         PauseCase { "sweep600ms", risingSweep, 49, 600 * millisecond },
         PauseCase { "sweep2s", risingSweep, 49, 2'000 * millisecond },
-        PauseCase { "melody50ms", titleMelody, 20, 50 * millisecond }, // before note 11, g
-        PauseCase { "melody200ms", titleMelody, 20, 200 * millisecond },
-        PauseCase { "melody600ms", titleMelody, 20, 600 * millisecond },
-        PauseCase { "melody2s", titleMelody, 20, 2'000 * millisecond }),
+        PauseCase { "melody50ms", host::playTitleMelody, 20, 50 * millisecond }, // before note 11, g
+        PauseCase { "melody200ms", host::playTitleMelody, 20, 200 * millisecond },
+        PauseCase { "melody600ms", host::playTitleMelody, 20, 600 * millisecond },
+        PauseCase { "melody2s", host::playTitleMelody, 20, 2'000 * millisecond }),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "console/SquareWave.h"
 #include "game/Game.h"
+#include "tests/support/SoundTimeline.h"
 #include "tools/WaveAnalysis.h"
 
 #include <ostream>
@@ -12,20 +13,11 @@ namespace {
 
 constexpr std::int64_t rate = 48'000;
 
-std::vector<Sound> timelineOf(const std::function<void(TestConsole&, game::Game&)>& program)
-{
-    TestConsole test;
-    game::Game game { test.console };
-    program(test, game);
-    std::vector<Sound> sounds;
-    for (const host::RecordedSound& recorded : test.host.sink.sounds)
-        sounds.push_back(recorded.sound);
-    return sounds;
-}
+using host::timelineOf;
 
 struct RunCase {
     const char* name;
-    std::function<void(TestConsole&, game::Game&)> program;
+    host::SoundProgram program;
     std::size_t tones;
 };
 
@@ -55,18 +47,13 @@ TEST_P(RenderedRunTest, EveryBoundaryFallsOnItsSampleAndEveryToneIsAtItsPitch)
 
 INSTANTIATE_TEST_SUITE_P(Runs, RenderedRunTest,
     ::testing::Values(
-        RunCase { "titleMelody",
-            [](TestConsole& test, game::Game&) {
-                const std::string melody = "ccggeeccddggcegccggeeccddggc";
-                test.console.play("X" + test.console.stringRef(melody));
-            },
-            28 },
-        RunCase { "risingSweep", [](TestConsole&, game::Game& game) { game.risingSweep(); }, 113 },
-        RunCase { "fallingSweep", [](TestConsole&, game::Game& game) { game.fallingSweep(); }, 113 }));
+        RunCase { "titleMelody", host::playTitleMelody, 28 },
+        RunCase { "risingSweep", [](console::Console&, game::Game& game) { game.risingSweep(); }, 113 },
+        RunCase { "fallingSweep", [](console::Console&, game::Game& game) { game.fallingSweep(); }, 113 }));
 
 TEST(SquareWave, StaysWithinItsLevelAndRendersTheSameInPiecesAsWhole)
 {
-    const std::vector<Sound> run = timelineOf([](TestConsole&, game::Game& game) { game.fallingSweep(); });
+    const std::vector<Sound> run = timelineOf([](console::Console&, game::Game& game) { game.fallingSweep(); });
     const std::vector<std::int16_t> whole = console::renderRun(run, rate);
     for (std::int16_t sample : whole)
         ASSERT_LE(std::abs(sample), console::SquareWave::defaultLevel);
@@ -92,12 +79,14 @@ TEST(SquareWave, StaysWithinItsLevelAndRendersTheSameInPiecesAsWhole)
 // millisecond: no step at either end, and still at full strength at once.
 TEST(SquareWave, EveryNoteOfTheMelodyStartsAndEndsAtSilenceWithoutAStep)
 {
-    const std::vector<Sound> run = timelineOf([](TestConsole& test, game::Game&) {
-        const std::string melody = "ccggeeccddggcegccggeeccddggc";
-        test.console.play("X" + test.console.stringRef(melody));
-    });
+    const std::vector<Sound> run = timelineOf(host::playTitleMelody);
     const std::vector<std::int16_t> samples = console::renderRun(run, rate);
-    const auto at = [&](std::int64_t n) { return std::abs(static_cast<int>(samples[static_cast<std::size_t>(n)])); };
+    // Before the run and after it there is silence.
+    const auto at = [&](std::int64_t n) {
+        if (n < 0 || n >= static_cast<std::int64_t>(samples.size()))
+            return 0;
+        return std::abs(static_cast<int>(samples[static_cast<std::size_t>(n)]));
+    };
     const int step = console::SquareWave::defaultLevel / 100;
     for (const Sound& sound : run) {
         if (sound.period == 0)

@@ -9,6 +9,7 @@
 #include "console/StreamingAudioSink.h"
 #include "game/Game.h"
 #include "tests/support/ScriptedHost.h"
+#include "tests/support/SoundTimeline.h"
 #include "host/shared/SdlAudio.h"
 #include "tools/WaveAnalysis.h"
 
@@ -30,28 +31,11 @@
 namespace {
 
 constexpr std::int64_t rate = 48'000;
-const std::string titleMelody = "ccggeeccddggcegccggeeccddggc";
+using Program = host::SoundProgram;
+using host::timelineOf;
 
-using Program = std::function<void(console::Console&, game::Game&)>;
-
-void playMelody(console::Console& console, game::Game&)
-{
-    console.play("X" + console.stringRef(titleMelody));
-}
 void rising(console::Console&, game::Game& game) { game.risingSweep(); }
 void falling(console::Console&, game::Game& game) { game.fallingSweep(); }
-
-std::vector<console::Sound> timelineOf(const Program& program)
-{
-    host::ScriptedHost host;
-    console::Console console(host);
-    game::Game game(console);
-    program(console, game);
-    std::vector<console::Sound> sounds;
-    for (const host::RecordedSound& recorded : host.sink.sounds)
-        sounds.push_back(recorded.sound);
-    return sounds;
-}
 
 struct Totals {
     std::int64_t sampleError = 0;
@@ -82,7 +66,7 @@ Totals measureRenderer()
 {
     std::printf("Renderer (%lld Hz), every boundary and pitch read back from the samples:\n", static_cast<long long>(rate));
     Totals totals;
-    const std::pair<const char*, Program> runs[] = { { "title melody", playMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
+    const std::pair<const char*, Program> runs[] = { { "title melody", host::playTitleMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
     for (const auto& [name, program] : runs) {
         const std::vector<console::Sound> run = timelineOf(program);
         const wave::Analysis analysis = wave::analyse(console::renderRun(run, rate), run, rate);
@@ -246,7 +230,7 @@ void measureRealDevice()
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Recorder recorder(*sink);
-    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, falling, playMelody }); });
+    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, falling, host::playTitleMelody }); });
     std::printf("  driver %s, %u busy threads, %zu sounds in %d runs: underruns %lld\n", driver ? driver : "?", busyThreads(),
         recorder.sounds.size(), recorder.runs, static_cast<long long>(underrunsOf(*sink)));
 }

@@ -3,6 +3,7 @@
 #include "console/Cp437.h"
 #include "host/Hosts.h"
 #include "host/shared/SystemClock.h"
+#include "host/shared/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -246,15 +247,7 @@ void StreamHost::append(const std::string& text)
 
 void StreamHost::flush()
 {
-    std::size_t written = 0;
-    while (written < m_buffer.size()) {
-        const ssize_t length = ::write(m_output, m_buffer.data() + written, m_buffer.size() - written);
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0)
-            break;
-        written += static_cast<std::size_t>(length);
-    }
+    writeAll(m_output, m_buffer);
     m_buffer.clear();
 }
 

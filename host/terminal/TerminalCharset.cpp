@@ -1,6 +1,6 @@
 #include "host/terminal/TerminalCharset.h"
 
-#include "console/Cp437.h"
+#include "console/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -108,17 +108,6 @@ bool replacedInLatin9(char32_t c)
     return c == 0xA4 || c == 0xA6 || c == 0xA8 || c == 0xB4 || c == 0xB8 || c == 0xBC || c == 0xBD || c == 0xBE;
 }
 
-// The next character of UTF-8 text; a malformed byte counts as itself.
-char32_t nextCharacter(std::string_view text, std::size_t& at)
-{
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    const int length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t character = length == 0 ? lead : lead & (0x3F >> length);
-    for (int i = 0; i < length && at < text.size(); ++i)
-        character = (character << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    return character;
-}
-
 } // namespace
 
 TerminalCharset terminalCharsetOf(std::optional<std::string_view> codeset, std::string_view localeName)
@@ -196,8 +185,14 @@ std::string inCharset(std::string_view utf8, TerminalCharset charset)
     if (charset == TerminalCharset::Utf8)
         return std::string(utf8);
     std::string out;
-    for (std::size_t at = 0; at < utf8.size();)
-        appendInCharset(out, nextCharacter(utf8, at), charset);
+    while (!utf8.empty()) {
+        const console::Utf8Character decoded = console::decodeUtf8(utf8);
+        if (decoded.status == console::Utf8Character::Status::Incomplete)
+            break;
+        if (decoded.status == console::Utf8Character::Status::Decoded)
+            appendInCharset(out, decoded.character, charset);
+        utf8.remove_prefix(decoded.length);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "host/Hosts.h"
 #include "host/shared/SdlAudio.h"
 #include "host/shared/SystemClock.h"
+#include "host/shared/WriteAll.h"
 #include "host/terminal/TerminalRestore.h"
 
 #include <algorithm>
@@ -250,24 +251,9 @@ void TerminalHost::takeSize()
         m_screen.setSize(console::textColumns, console::textRows);
 }
 
-void TerminalHost::write(const std::string& bytes)
+void TerminalHost::write(std::string_view bytes)
 {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(m_output, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && errno == EAGAIN) {
-            pollfd output { m_output, POLLOUT, 0 };
-            poll(&output, 1, 100);
-            continue;
-        }
-        if (written <= 0)
-            return;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    writeAll(m_output, bytes);
 }
 
 // The terminal shows the game, or, with the output redirected and the keyboard still the

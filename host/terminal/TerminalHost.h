@@ -61,7 +61,7 @@ private:
     void handleSignals(console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
     void takeSize();
-    void write(const std::string& bytes);
+    void write(std::string_view bytes);
 
     int m_terminal;
     int m_output;

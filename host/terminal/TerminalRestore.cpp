@@ -1,5 +1,7 @@
 #include "host/terminal/TerminalRestore.h"
 
+#include "host/shared/WriteAll.h"
+
 #include <atomic>
 #include <cerrno>
 #include <termios.h>
@@ -32,19 +34,6 @@ constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 constexpr char leaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char keypadOnSequence[] = "\x1b=";
 constexpr char keypadOffSequence[] = "\x1b>";
-
-void writeAll(int descriptor, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(descriptor, bytes, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
 
 void apply(int what)
 {

@@ -5,14 +5,13 @@
 #include "host/shared/InputStream.h"
 #include "host/shared/SdlAudio.h"
 #include "host/shared/SignalEvents.h"
+#include "host/shared/SystemClock.h"
 #include "host/window/WindowBell.h"
 #include "host/window/WindowPresenter.h"
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace host {
 
@@ -185,20 +184,12 @@ void WindowHost::leaveMessage(std::string_view text)
 
 console::Nanoseconds WindowHost::now()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return monotonicNow();
 }
 
 console::TimeOfDay WindowHost::timeOfDay()
 {
-    const auto wallClock = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(wallClock);
-    const auto sinceSecond = wallClock - std::chrono::system_clock::from_time_t(seconds);
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count();
-    std::tm local {};
-    localtime_r(&seconds, &local);
-    return { local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(milliseconds / 10) };
+    return localTimeOfDay();
 }
 
 void WindowHost::pollEvents(console::HostEvents& events)

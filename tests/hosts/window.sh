@@ -28,7 +28,6 @@ check() {
         failures=$((failures + 1))
     fi
 }
-not_there_yet() { echo "not checked, the game does not do it yet: $1"; }
 show_screen() {
     echo "--- the screen:"
     cat "$work/cells"
@@ -50,26 +49,23 @@ check "a window titled Molventarik opens" wait_for_window || { cat "$work/game.o
 prompt="Bitte raten Sie die Zahl: "
 cursor_mark="█"
 
-# The title screen, if the game has it: its text and colours once the tune is over, then
+# The title screen: its text and colours once the tune is over, then
 # Shift alone ends its wait for a key.
 wait_for_screen 'MOLVENTARIK|SPIELANLEITUNG' 100
-if text_row 3 | grep -q MOLVENTARIK; then
-    check "the title screen invites a key after its tune" wait_for_screen 'Bitte Taste dr' 250
-    check "title: the frame of ≡ in brown on rows 1 and 23" \
-        eval 'cells_are 1 1 "$(repeat ≡ 80)" && colours_are 1 1 "$(repeat 6 80)" &&
-              cells_are 23 1 "$(repeat ≡ 80)" && colours_are 23 1 "$(repeat 6 80)"'
-    check "title: MOLVENTARIK in magenta, underlined with ≈ in brown" \
-        eval 'cells_are 3 36 MOLVENTARIK && colours_are 3 36 "$(repeat 5 11)" &&
-              cells_are 4 33 "$(repeat ≈ 17)" && colours_are 4 33 "$(repeat 6 17)"'
-    check "title: the German lines in their colours" \
-        eval 'cells_are 8 28 "Ein Spiel für Intelektuelle!" && colours_are 8 28 aaa &&
-              cells_are 19 43 "...der Software mit dem FISCH!" && colours_are 19 43 eee &&
-              cells_are 22 2 "Bitte Taste drücken!" && colours_are 22 2 99999'
-    xdotool key shift
-    check "Shift alone ends the title's wait" wait_for_screen 'SPIELANLEITUNG' 50
-else
-    not_there_yet "the title screen"
-fi
+check "the title screen comes first" eval 'text_row 3 | grep -q MOLVENTARIK'
+check "the title screen invites a key after its tune" wait_for_screen 'Bitte Taste dr' 250
+check "title: the frame of ≡ in brown on rows 1 and 23" \
+    eval 'cells_are 1 1 "$(repeat ≡ 80)" && colours_are 1 1 "$(repeat 6 80)" &&
+          cells_are 23 1 "$(repeat ≡ 80)" && colours_are 23 1 "$(repeat 6 80)"'
+check "title: MOLVENTARIK in magenta, underlined with ≈ in brown" \
+    eval 'cells_are 3 36 MOLVENTARIK && colours_are 3 36 "$(repeat 5 11)" &&
+          cells_are 4 33 "$(repeat ≈ 17)" && colours_are 4 33 "$(repeat 6 17)"'
+check "title: the German lines in their colours" \
+    eval 'cells_are 8 28 "Ein Spiel für Intelektuelle!" && colours_are 8 28 aaa &&
+          cells_are 19 43 "...der Software mit dem FISCH!" && colours_are 19 43 eee &&
+          cells_are 22 2 "Bitte Taste drücken!" && colours_are 22 2 99999'
+xdotool key shift
+check "Shift alone ends the title's wait" wait_for_screen 'SPIELANLEITUNG' 50
 
 wait_for_screen 'SPIELANLEITUNG' 1
 check "instructions: the heading in light blue" \
@@ -85,42 +81,38 @@ check "Shift alone ends the instructions' wait: the guess prompt in light green"
     wait_for_screen "^$prompt" 50
 check "the prompt is light green" colours_are 1 1 aaaaa
 
-if wait_for_screen 'Input past end of file' 3; then
-    not_there_yet "the line editor (the prompt ends with Input past end of file)"
+check "nothing typed ahead by the Shift presses: the line is empty" \
+    cells_are 1 1 "$prompt$cursor_mark"
+
+# A German keyboard, as a German player has: ü is a key of its own. (Typed on the default
+# layout, xdotool would lend ü a spare key only for a moment, and a busy game could read
+# the press after the loan is over.)
+setxkbmap -layout de
+xdotool key udiaeresis
+check "a German character typed at the prompt is echoed" wait_for_screen "^${prompt}ü$cursor_mark" 30
+setxkbmap -layout us
+
+if [ -n "$window_manager" ]; then
+    xdotool key alt+Return
+    sleep 0.5
+    check "Alt+Enter switches to fullscreen" eval '[ "$(window_size)" = 1600x1200 ]'
+    read_screen
+    check "Alt+Enter does not reach the game: the line is still being edited" \
+        eval 'cells_are 1 1 "${prompt}ü$cursor_mark" && cells_are 2 1 "$(printf "%80s" "")"'
+    xdotool key alt+Return
+    sleep 0.5
+    check "Alt+Enter again gives the window back its size" eval '[ "$(window_size)" = 1280x960 ]'
 else
-    check "nothing typed ahead by the Shift presses: the line is empty" \
-        cells_are 1 1 "$prompt$cursor_mark"
-
-    # A German keyboard, as a German player has: ü is a key of its own. (Typed on the default
-    # layout, xdotool would lend ü a spare key only for a moment, and a busy game could read
-    # the press after the loan is over.)
-    setxkbmap -layout de
-    xdotool key udiaeresis
-    check "a German character typed at the prompt is echoed" wait_for_screen "^${prompt}ü$cursor_mark" 30
-    setxkbmap -layout us
-
-    if [ -n "$window_manager" ]; then
-        xdotool key alt+Return
-        sleep 0.5
-        check "Alt+Enter switches to fullscreen" eval '[ "$(window_size)" = 1600x1200 ]'
-        read_screen
-        check "Alt+Enter does not reach the game: the line is still being edited" \
-            eval 'cells_are 1 1 "${prompt}ü$cursor_mark" && cells_are 2 1 "$(printf "%80s" "")"'
-        xdotool key alt+Return
-        sleep 0.5
-        check "Alt+Enter again gives the window back its size" eval '[ "$(window_size)" = 1280x960 ]'
-    else
-        not_there_yet "Alt+Enter (no window manager here to make the window fullscreen)"
-    fi
-
-    xdotool key BackSpace
-    xdotool type '0'
-    xdotool key Return
-    check "the guess 0 is answered with Leider zu klein!" wait_for_screen '^Leider zu klein!' 30
-    check "the answer stands below the guess, and the prompt comes again" \
-        eval 'cells_are 1 1 "${prompt}0" && cells_are 2 1 "Leider zu klein!" &&
-              cells_are 3 1 "$prompt"'
+    echo "not checked here: Alt+Enter (no window manager to make the window fullscreen)"
 fi
+
+xdotool key BackSpace
+xdotool type '0'
+xdotool key Return
+check "the guess 0 is answered with Leider zu klein!" wait_for_screen '^Leider zu klein!' 30
+check "the answer stands below the guess, and the prompt comes again" \
+    eval 'cells_are 1 1 "${prompt}0" && cells_are 2 1 "Leider zu klein!" &&
+          cells_are 3 1 "$prompt"'
 [ "$failures" -eq 0 ] || show_screen
 
 python3 "$session_dir/close_window.py" "$window"

@@ -14,12 +14,6 @@ void ScriptedHost::type(std::string_view cp437)
     m_batches.push_back(std::move(batch));
 }
 
-void ScriptedHost::typeSlowly(std::string_view cp437)
-{
-    for (char byte : cp437)
-        m_batches.push_back({ characterEvent(static_cast<std::uint8_t>(byte)) });
-}
-
 void ScriptedHost::deliver(const Event& event, console::HostEvents& events)
 {
     switch (event.kind) {

@@ -64,8 +64,6 @@ public:
     void press(console::Key key, std::uint8_t modifiers = 0) { press(console::KeyEvent::ofKey(key, modifiers)); }
     // One batch: each byte a character event ('\r' is Enter).
     void type(std::string_view cp437);
-    // Each byte a batch of its own, as if typed slowly.
-    void typeSlowly(std::string_view cp437);
     void pressModifier() { m_batches.push_back({ signal(Event::Kind::Modifier) }); }
     void pressBreak() { m_batches.push_back({ signal(Event::Kind::Break) }); }
     void pressPause() { m_batches.push_back({ signal(Event::Kind::Pause) }); }
