@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: web web-run run test test-sanitize test-without-window fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: web web-run run test test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -24,8 +24,26 @@ test-sanitize: setup-test
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(host|web)\.'
 
+# The tests of the three threads that meet (the audio callback, the signal watcher, the stdin
+# reader) under ThreadSanitizer: the audio sink, the stream and fault tests, and the host scripts
+# that pipe standard input into the window and the terminal host.
+TSAN_BUILD ?= build-tsan
+test-tsan: setup-test
+	cmake -S . -B $(TSAN_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --output-on-failure -j $(JOBS) \
+		-R 'StreamingAudioSink|AudioDevice|StreamHost|SoundAfterAPause|host\.(window-input|terminal-input|signals)'
+
+# The whole suite built with clang (a version whose library has std::source_location) as well
+# as with GCC. (The browser's tests, which play the WebAssembly build, are left to `make test`.)
+CLANG_BUILD ?= build-clang
+test-clang: setup-test
+	CXX=clang++-19 cmake -S . -B $(CLANG_BUILD) -DMOLVENTARIK_TESTS=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^web\.'
+
 # The test suite of a build that leaves the window host out: no SDL video in it. (The browser's
-# tests, which play the WebAssembly build, are left to `make test`.)
+# tests are left to `make test` here too.)
 NOWINDOW_BUILD ?= build-nowindow
 test-without-window: setup-test
 	cmake -S . -B $(NOWINDOW_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_WINDOW=OFF
@@ -36,7 +54,7 @@ test-without-window: setup-test
 # finds on the way are kept in the build directory, and so is any input that fails.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = number-conversion line-editor macro
+FUZZ_TARGETS = number-conversion line-editor macro terminal-keys
 fuzz: setup-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVENTARIK_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers

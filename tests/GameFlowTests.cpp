@@ -210,17 +210,13 @@ TEST_F(GameTest, EntersThatLeftTheTitleAndTheInstructionsCostAGuessEach)
     answer("50");
     answer("2");
     EXPECT_EQ(play(), 0);
-    // With the title screen in place both Enters reach the first prompt; the instructions'
-    // Enter does in any case.
-    const bool titleShown = game.attempt.value() == 4.0f;
-    const int firstOwn = titleShown ? 5 : 3;
+    // Both Enters reach the first prompt, each as an empty guess that counts as 0.
+    EXPECT_EQ(game.attempt.value(), 4.0f);
     EXPECT_EQ(row(1), prompt);
     EXPECT_EQ(row(2), tooSmall);
-    if (titleShown) {
-        EXPECT_EQ(row(3), prompt);
-        EXPECT_EQ(row(4), tooSmall);
-    }
-    EXPECT_EQ(row(firstOwn), prompt + " 50");
+    EXPECT_EQ(row(3), prompt);
+    EXPECT_EQ(row(4), tooSmall);
+    EXPECT_EQ(row(5), prompt + " 50");
 }
 
 TEST_F(GameTest, AKeyTypedOnTheInstructionsStandsAtTheStartOfTheFirstGuess)

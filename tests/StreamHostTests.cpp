@@ -165,7 +165,10 @@ TEST(StreamHostTest, EveryByteValueInTheStreamIsSafe)
             input += static_cast<char>(value);
     input += "\r2\r";
     const Transcript transcript = play(input);
-    EXPECT_TRUE(transcript.exitStatus == 0 || transcript.exitStatus == 1);
+    // The clock is fixed, so the game is the same every run: the stream ends before the game
+    // does, in the middle of a round.
+    EXPECT_EQ(transcript.exitStatus, 1);
+    EXPECT_NE(transcript.text.find("Input past end of file"), std::string::npos);
     EXPECT_FALSE(hasControlBytes(transcript.text));
     EXPECT_GE(count(transcript.text, "Redo from start\n"), 5u);
 }

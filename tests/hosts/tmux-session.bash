@@ -32,7 +32,10 @@ fail() {
 cat > "$work/run.sh" <<EOF
 #!/bin/sh
 stty -g > "\$1/before"
-env -u DISPLAY -u WAYLAND_DISPLAY "$binary" &
+# The game's standard input is /dev/null, as for any command started in the background here,
+# unless the pane has a pipe named input: opened for reading and writing, it never ends by itself.
+if [ -p "\$1/input" ]; then exec 3<>"\$1/input"; else exec 3</dev/null; fi
+env -u DISPLAY -u WAYLAND_DISPLAY "$binary" <&3 3<&- &
 echo \$! > "\$1/pid"
 wait \$!
 echo \$? > "\$1/status"

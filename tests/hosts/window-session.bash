@@ -62,9 +62,14 @@ start_window_manager() {
     return 1
 }
 
-# Starts the game with standard input from /dev/null (a keyboard, not a stream).
+# Starts the game with standard input from /dev/null (a keyboard, not a stream), or from the
+# pipe $game_input names (opened for reading and writing, so that it never ends by itself).
 start_game() {
-    "$@" "$game_binary" </dev/null >"$work/game.out" 2>&1 &
+    if [ -n "${game_input:-}" ]; then
+        "$@" "$game_binary" <>"$game_input" >"$work/game.out" 2>&1 &
+    else
+        "$@" "$game_binary" </dev/null >"$work/game.out" 2>&1 &
+    fi
     game_pid=$!
 }
 

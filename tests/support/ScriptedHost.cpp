@@ -46,7 +46,6 @@ std::optional<Nanoseconds> ScriptedHost::nextTimedEvent() const
 
 bool ScriptedHost::deliverDueTimedEvents(console::HostEvents& events)
 {
-    std::stable_sort(m_timed.begin(), m_timed.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; });
     auto due = std::find_if(m_timed.begin(), m_timed.end(), [this](const TimedEvent& timed) { return timed.time > m_now; });
     const std::vector<TimedEvent> delivering(m_timed.begin(), due);
     m_timed.erase(m_timed.begin(), due);

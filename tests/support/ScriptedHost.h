@@ -12,6 +12,7 @@
 #include "console/Host.h"
 #include "console/Screen.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -71,7 +72,13 @@ public:
     void pressTogether(std::vector<Event> batch) { m_batches.push_back(std::move(batch)); }
     // The window closed, or a signal to stop.
     void requestEnd(int exitStatus) { m_batches.push_back({ Event { Event::Kind::End, {}, exitStatus } }); }
-    void pressAt(console::Nanoseconds time, const Event& event) { m_timed.push_back({ time, event }); }
+    // Kept in order of time, events of the same time in the order they were scripted.
+    void pressAt(console::Nanoseconds time, const Event& event)
+    {
+        const auto later = std::upper_bound(m_timed.begin(), m_timed.end(), time,
+            [](console::Nanoseconds at, const TimedEvent& timed) { return at < timed.time; });
+        m_timed.insert(later, { time, event });
+    }
     static Event signal(Event::Kind kind) { return { kind, {}, 0 }; }
     static Event keyEvent(const console::KeyEvent& key) { return { Event::Kind::Key, key, 0 }; }
     static Event characterEvent(std::uint8_t character) { return keyEvent(console::KeyEvent::ofCharacter(character)); }
