@@ -29,9 +29,10 @@ public:
     // Silence at once; whatever was still to come is dropped.
     virtual void stop() = 0;
 
-    // How long after the end of a sound, on the sequence's clock, the next one may still come
-    // and be heard right after it: the output plays about this far behind the sequence.
-    virtual Nanoseconds lateStillHeard() const { return 20'000'000; }
+    // Whether the output is still playing the last sound appended, which it may do some time
+    // after the sequence's clock says that sound is over: a sound appended now still follows
+    // it without a gap. A sink that plays in step with that clock says no.
+    virtual bool stillPlaying() const { return false; }
 };
 
 // A sink for hosts without an audio device: the sequence keeps its pacing and nothing is heard.

@@ -15,24 +15,23 @@ bool SoundSequence::sounding()
 }
 
 // A wait that ends a little late, as on a machine with every core busy, still follows on
-// exactly: the audio output plays a lead behind the sequence, so the sound before is still
-// being heard there. A wait held up for longer (by the pause key, or a thread that was not
-// scheduled) finds that sound over, and its sound starts a new run at once, in full, rather
-// than at a tick the output has already played past. How late the last wait ended counts as
-// in time for the tone after it too: an output with a long lead (a browser's) allows waits
-// later than a whole tone of a sweep.
+// exactly, and so does one that ends later while the audio output, which plays behind the
+// sequence's clock, has not yet finished the sound before. A wait held up for longer (by the
+// pause key, or a thread that was not scheduled) finds that sound over everywhere, and its sound
+// starts a new run at once, in full, rather than at a tick the output has already played past.
+bool SoundSequence::stillHeard(Nanoseconds late)
+{
+    return (m_endTick > 0 && m_runtime.now() < endTime() + late) || m_runtime.host().audio().stillPlaying();
+}
+
 void SoundSequence::waitForRoom()
 {
-    m_follows = m_endTick > 0 && m_runtime.now() - m_lateness < endTime();
-    m_lateness = 0;
+    constexpr Nanoseconds wakeUpSlack = 20'000'000;
+    m_follows = stillHeard(0);
     if (!m_follows)
         return;
-    const Nanoseconds deadline = m_origin + timeOfTick(m_endTick - 1);
-    m_runtime.sleepUntil(deadline);
-    const Nanoseconds now = m_runtime.now();
-    m_follows = now < endTime() + m_runtime.host().audio().lateStillHeard();
-    if (m_follows && now > deadline)
-        m_lateness = now - deadline;
+    m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
+    m_follows = stillHeard(wakeUpSlack);
 }
 
 // A run restarts the tick count from the moment the sequence leaves silence, so that the ticks
@@ -54,7 +53,6 @@ void SoundSequence::stop()
 {
     m_endTick = 0;
     m_follows = false;
-    m_lateness = 0;
     m_runtime.host().audio().stop();
 }
 

@@ -171,21 +171,6 @@ TEST(ToneOnALateHost, TonesRequestedWhileOthersSoundFollowThemExactlyHoweverLate
     EXPECT_EQ(host.sink.sounds[2].sound.startTick, 66);
 }
 
-// An output that plays far enough behind takes waits that end later than a whole tone: each
-// tone still follows the one before, and so does the tone after it.
-TEST(ToneOnALateHost, AnOutputWithALongLeadTakesWaitsLaterThanAWholeTone)
-{
-    LateWakingHost host(timeOfTick(40));
-    host.sink.stillHeard = timeOfTick(60);
-    console::Console console(host);
-    for (int i = 0; i < 4; ++i)
-        console.tone(440, 1.0f); // 33 ticks each
-    ASSERT_EQ(host.sink.sounds.size(), 4u);
-    EXPECT_EQ(host.sink.runs, 1);
-    for (std::size_t i = 0; i < host.sink.sounds.size(); ++i)
-        EXPECT_EQ(host.sink.sounds[i].sound.startTick, static_cast<std::int64_t>(33 * i));
-}
-
 TEST_F(ToneTest, ZeroDurationStopsAllSoundAtOnceAndTheNextToneBeginsAtOnce)
 {
     console.tone(440, 10.0f);

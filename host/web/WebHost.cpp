@@ -111,21 +111,36 @@ void WebHost::logErrorReport() const
     }
 }
 
-void WebHost::PageAudioSink::beginRun(console::Nanoseconds) { page::audioBeginRun(); }
+void WebHost::PageAudioSink::beginRun(console::Nanoseconds origin)
+{
+    m_origin = origin;
+    m_endTick = 0;
+    page::audioBeginRun();
+}
 
 void WebHost::PageAudioSink::append(const console::Sound& sound)
 {
+    m_endTick = sound.startTick + sound.ticks;
     page::audioAppend(static_cast<double>(sound.startTick), sound.ticks, sound.period);
 }
 
-void WebHost::PageAudioSink::stop() { page::audioStop(); }
+void WebHost::PageAudioSink::stop()
+{
+    m_endTick = 0;
+    page::audioStop();
+}
 
-// The lead, less what a message to the worklet and a block of samples may take.
-console::Nanoseconds WebHost::PageAudioSink::lateStillHeard() const
+// The worklet plays a lead behind the game's clock: the last sound is still being heard there
+// until its end on that clock plus the lead, less what a message to the worklet and a block of
+// samples may take.
+bool WebHost::PageAudioSink::stillPlaying() const
 {
     constexpr console::Nanoseconds delivery = 20'000'000;
+    if (m_endTick == 0)
+        return false;
     const auto lead = static_cast<console::Nanoseconds>(page::audioLead() * nanosecondsPerMillisecond);
-    return std::max(AudioSink::lateStillHeard(), lead - delivery);
+    const auto now = static_cast<console::Nanoseconds>(std::llround(page::now() * nanosecondsPerMillisecond));
+    return now < m_origin + console::timeOfTick(m_endTick) + lead - delivery;
 }
 
 } // namespace host

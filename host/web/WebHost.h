@@ -51,7 +51,11 @@ private:
         void beginRun(console::Nanoseconds origin) override;
         void append(const console::Sound& sound) override;
         void stop() override;
-        console::Nanoseconds lateStillHeard() const override;
+        bool stillPlaying() const override;
+
+    private:
+        console::Nanoseconds m_origin = 0;
+        std::int64_t m_endTick = 0; // of the last sound appended; 0 when none sounds
     };
 
     void logErrorReport() const;

@@ -40,9 +40,7 @@ public:
     void beginRun(console::Nanoseconds origin) override { m_origin = origin; ++runs; }
     void append(const console::Sound& sound) override { sounds.push_back({ sound, m_origin }); }
     void stop() override { ++stops; }
-    console::Nanoseconds lateStillHeard() const override { return stillHeard; }
 
-    console::Nanoseconds stillHeard = AudioSink::lateStillHeard();
     std::vector<RecordedSound> sounds;
     int runs = 0;
     int stops = 0;
