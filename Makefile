@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: run test test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: web web-run run test test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -16,12 +16,13 @@ test: setup-test
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
 # fails the test it comes from. The host scripts are left to `make test`: they drive the real
-# binary in a window or a terminal with timeouts that a sanitized binary under load can miss.
+# binary in a window or a terminal with timeouts that a sanitized binary under load can miss;
+# so are the browser's, which play the WebAssembly build, the same in every native build.
 SANITIZE_BUILD ?= build-asan
 test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^host\.'
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(host|web)\.'
 
 # The tests of the three threads that meet (the audio callback, the signal watcher, the stdin
 # reader) under ThreadSanitizer: the audio sink, the stream and fault tests, and the host scripts
@@ -34,19 +35,20 @@ test-tsan: setup-test
 		-R 'StreamingAudioSink|AudioDevice|StreamHost|SoundAfterAPause|host\.(window-input|terminal-input|signals)'
 
 # The whole suite built with clang (a version whose library has std::source_location) as well
-# as with GCC.
+# as with GCC. (The browser's tests, which play the WebAssembly build, are left to `make test`.)
 CLANG_BUILD ?= build-clang
 test-clang: setup-test
 	CXX=clang++-19 cmake -S . -B $(CLANG_BUILD) -DMOLVENTARIK_TESTS=ON
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^web\.'
 
-# The test suite of a build that leaves the window host out: no SDL video in it.
+# The test suite of a build that leaves the window host out: no SDL video in it. (The browser's
+# tests are left to `make test` here too.)
 NOWINDOW_BUILD ?= build-nowindow
 test-without-window: setup-test
 	cmake -S . -B $(NOWINDOW_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_WINDOW=OFF
 	cmake --build $(NOWINDOW_BUILD) -j $(JOBS)
-	cd $(NOWINDOW_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(NOWINDOW_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^web\.'
 
 # Each fuzz target in turn for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; the inputs it
 # finds on the way are kept in the build directory, and so is any input that fails.
@@ -107,8 +109,21 @@ package: setup
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
+# The game for a browser: a static site in $(WEB_BUILD)/site/ that any plain file server can serve.
+WEB_BUILD ?= build-web
+web: setup-web
+	cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=host/web/toolchain.cmake
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+
+# Serves the site on this machine only, on a free port, and says where.
+web-run: web
+	@tools/serve-web.py $(WEB_BUILD)/site
+
 setup:
 	@tools/setup.sh build
+
+setup-web:
+	@tools/setup.sh web
 
 setup-test:
 	@tools/setup.sh test

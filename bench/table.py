@@ -88,9 +88,26 @@ terminal = run(["bench/measure-terminal.sh", game])
 row("terminal: CPU while waiting for a key", find(r"while waiting for a key: ([\d.]+ ms of processor per second)", terminal), "essentially none")
 row("terminal: bytes to echo one character", find(r"echo of one typed character: (\d+ bytes)", terminal), "-")
 
+server = run(["bench/measure-sound-server.sh", f"{build}/bench/measure-audio"])
+row("sound server: largest boundary error, all cores busy", find(r"Sound server: largest boundary error (\d+ samples)", server), "0 samples")
+row("sound server: underruns, all cores busy", find(r"sound server underruns: (\d+)", server), "0")
+row("sound server: tone call to its first sample there", find(r"first sample at the server: ([\d.]+ ms)", server), "<= 60 ms")
+
 idle = run(["bench/measure-idle-audio.sh", game])
 row("audio: CPU while waiting, disk driver", find(r"idle audio, disk driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")
 row("audio: CPU while waiting, dummy driver", find(r"idle audio, dummy driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")
+
+# The web host in Chromium: the site built by its own cross build, the tools from the lock file.
+built = subprocess.run(["bash", "tests/web/build.sh", ".", f"{build}/web", f"{build}/web-tools"],
+                       capture_output=True, text=True)
+web = run(["node", "bench/measure-web.mjs", f"{build}/web/site", f"{build}/web-tools"]) if built.returncode == 0 \
+    else built.stdout + built.stderr
+row("web: page bytes, gzipped", find(r"page bytes, gzipped: ([\d.]+ KB)", web), "<= 120 KB")
+row("web: navigation to first drawn frame", find(r"navigation to first drawn frame: (\d+ ms)", web), "<= 200 ms")
+row("web: key event to echo on canvas", find(r"key event to echo on canvas: ([\d.]+ ms)", web), "within one frame")
+row("web: main thread while waiting, 10 s", find(r"main thread ([\d.]+ ms)", web), "about 0")
+row("web: browser processes while waiting, 10 s", find(r"all processes (\d+ ms)", web), "-")
+row("web: worklet underruns, all cores busy", find(r"worklet underruns, every core busy: (\d+)", web), "0")
 
 width = max(len(r[0]) for r in rows)
 valueWidth = max(len(r[1]) for r in rows)

@@ -28,6 +28,11 @@ public:
     virtual void append(const Sound& sound) = 0;
     // Silence at once; whatever was still to come is dropped.
     virtual void stop() = 0;
+
+    // Whether the output is still playing the last sound appended, which it may do some time
+    // after the sequence's clock says that sound is over: a sound appended now still follows
+    // it without a gap. A sink that plays in step with that clock says no.
+    virtual bool stillPlaying() const { return false; }
 };
 
 // A sink for hosts without an audio device: the sequence keeps its pacing and nothing is heard.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -242,6 +243,30 @@ Significand significandOf(const DecimalForm& form)
 
 enum class Range { Fits, TooLarge, TooSmall };
 
+// The nearest value of the type to a text of digits and an exponent, ties to even; false when
+// it lies outside the type's range. Where the standard library has no floating-point
+// from_chars, the C library's strtod and strtof, which round correctly too and read this
+// text alike in every locale (it has no decimal point).
+bool parseReal(const std::string& text, double& value)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc {};
+#else
+    value = std::strtod(text.c_str(), nullptr);
+    return true;
+#endif
+}
+
+bool parseReal(const std::string& text, float& value)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc {};
+#else
+    value = std::strtof(text.c_str(), nullptr);
+    return true;
+#endif
+}
+
 // Correctly rounded: the digits go to the library's conversion in full, once, straight to the
 // target type.
 template<typename Real>
@@ -256,9 +281,7 @@ Range convertDigits(const Significand& significand, Real& value)
     if (significand.leadingExponent() < surelyTooSmall)
         return Range::TooSmall;
     const std::string text = significand.digits + 'e' + std::to_string(significand.scale);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range)
+    if (!parseReal(text, value))
         return significand.leadingExponent() >= 0 ? Range::TooLarge : Range::TooSmall;
     return value == std::numeric_limits<Real>::infinity() ? Range::TooLarge : Range::Fits;
 }

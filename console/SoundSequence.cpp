@@ -15,18 +15,23 @@ bool SoundSequence::sounding()
 }
 
 // A wait that ends a little late, as on a machine with every core busy, still follows on
-// exactly: the audio output plays a lead behind the sequence, so the sound before is still
-// being heard there. A wait held up for longer (by the pause key, or a thread that was not
-// scheduled) finds that sound over, and its sound starts a new run at once, in full, rather
-// than at a tick the output has already played past.
+// exactly, and so does one that ends later while the audio output, which plays behind the
+// sequence's clock, has not yet finished the sound before. A wait held up for longer (by the
+// pause key, or a thread that was not scheduled) finds that sound over everywhere, and its sound
+// starts a new run at once, in full, rather than at a tick the output has already played past.
+bool SoundSequence::stillHeard(Nanoseconds late)
+{
+    return m_endTick > 0 && (m_runtime.now() < endTime() + late || m_runtime.host().audio().stillPlaying());
+}
+
 void SoundSequence::waitForRoom()
 {
-    constexpr Nanoseconds lateStillHeard = 20'000'000;
-    m_follows = sounding();
+    constexpr Nanoseconds wakeUpSlack = 20'000'000;
+    m_follows = stillHeard(0);
     if (!m_follows)
         return;
     m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
-    m_follows = m_runtime.now() < endTime() + lateStillHeard;
+    m_follows = stillHeard(wakeUpSlack);
 }
 
 // A run restarts the tick count from the moment the sequence leaves silence, so that the ticks

@@ -39,10 +39,9 @@ public:
     // (at once when nothing sounds). A check point of the break key.
     void waitForRoom();
     // Appends a sound of `ticks` ticks (a square wave of `period` cycles, silence for 0) right
-    // after the last one if the sequence was still sounding when waitForRoom was called and the
-    // wait did not end long after that sound, else as the start of a new run beginning now. So
-    // the sounds follow each other exactly when the host wakes the wait up a little late, and a
-    // sound after a pause is heard in full.
+    // after the last one if that one was still heard when waitForRoom was called and when its
+    // wait ended, else as the start of a new run beginning now. So the sounds follow each other
+    // exactly when the host wakes the wait up late, and a sound after a pause is heard in full.
     void append(std::int32_t ticks, std::int32_t period);
     // Silence at once, dropping whatever was still to come.
     void stop();
@@ -53,6 +52,10 @@ public:
     Nanoseconds endTime() const { return m_origin + timeOfTick(m_endTick); }
 
 private:
+    // Whether a sound appended now follows the last one without a gap: the sequence's clock
+    // says it ends less than `late` ago, or the output is still playing it.
+    bool stillHeard(Nanoseconds late);
+
     Runtime& m_runtime;
     Nanoseconds m_origin = 0;
     std::int64_t m_endTick = 0;

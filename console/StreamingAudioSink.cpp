@@ -19,6 +19,11 @@ void StreamingAudioSink::push(const Command& command)
     m_pushes.fetch_add(1, std::memory_order_acq_rel);
 }
 
+bool StreamingAudioSink::stillPlaying() const
+{
+    return m_queuedEnd > m_devicePosition.load(std::memory_order_acquire);
+}
+
 bool StreamingAudioSink::idle() const
 {
     const std::uint64_t at = m_idleAt.load(std::memory_order_acquire);

@@ -29,6 +29,9 @@ public:
     void beginRun(Nanoseconds origin) final;
     void append(const Sound& sound) final;
     void stop() final;
+    // Until the device has handed out the end of the last sound. A sound appended while the
+    // device is filling past that end comes a little late, and is played whole just after.
+    bool stillPlaying() const final;
 
     // The device's side: the next samples, silence where nothing sounds. Never blocks and never
     // allocates.

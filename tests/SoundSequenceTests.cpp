@@ -171,6 +171,79 @@ TEST(ToneOnALateHost, TonesRequestedWhileOthersSoundFollowThemExactlyHoweverLate
     EXPECT_EQ(host.sink.sounds[2].sound.startTick, 66);
 }
 
+// A late host whose audio output plays behind the sequence's clock, or in step with it.
+class LateHostWithOutput final : public console::Host {
+public:
+    LateHostWithOutput(console::Nanoseconds lateness, bool outputBehind)
+        : m_lateness(lateness)
+        , m_output(outputBehind)
+    {
+    }
+    struct Output final : console::AudioSink {
+        explicit Output(bool playsBehind)
+            : behind(playsBehind)
+        {
+        }
+        host::RecordingAudioSink recorded;
+        bool behind;
+        void beginRun(console::Nanoseconds origin) override { recorded.beginRun(origin); }
+        void append(const Sound& sound) override { recorded.append(sound); }
+        void stop() override { recorded.stop(); }
+        bool stillPlaying() const override { return behind; }
+    };
+
+    console::Nanoseconds now() override { return m_now; }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
+    {
+        m_now = *deadline + m_lateness;
+    }
+    console::AudioSink& audio() override { return m_output; }
+    const host::RecordingAudioSink& recorded() const { return m_output.recorded; }
+
+private:
+    console::Nanoseconds m_lateness;
+    console::Nanoseconds m_now = 0;
+    Output m_output;
+};
+
+struct LateWaitCase {
+    const char* name;
+    console::Nanoseconds lateness;
+    bool outputBehind;
+    int runs; // of three tones
+    friend void PrintTo(const LateWaitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct LateWaitTest : ::testing::TestWithParam<LateWaitCase> { };
+
+// A wait that ends a little late, or while the output still plays the tone before, follows on;
+// one that ends long after that tone was heard starts a new run, so that its tone is not placed
+// where the output has already been.
+TEST_P(LateWaitTest, FollowsOnWhileTheToneBeforeIsStillHeardAndStartsAfreshAfter)
+{
+    const LateWaitCase& c = GetParam();
+    LateHostWithOutput host(c.lateness, c.outputBehind);
+    console::Console console(host);
+    console.tone(440, 1.0f);
+    console.tone(445, 1.0f);
+    console.tone(450, 1.0f);
+    ASSERT_EQ(host.recorded().sounds.size(), 3u);
+    EXPECT_EQ(host.recorded().runs, c.runs);
+    for (const host::RecordedSound& recorded : host.recorded().sounds)
+        EXPECT_EQ(recorded.sound.ticks, 33);
+    if (c.runs == 3) {
+        EXPECT_EQ(host.recorded().sounds[2].runOrigin, host.now());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LateWaitTest,
+    ::testing::Values(
+        LateWaitCase { "fiveTicksLate", timeOfTick(5), false, 1 },
+        LateWaitCase { "fiftyMillisecondsLateOutputInStep", 50'000'000, false, 3 },
+        LateWaitCase { "fiftyMillisecondsLateOutputBehind", 50'000'000, true, 1 },
+        LateWaitCase { "halfASecondLateOutputInStep", 400'000'000, false, 3 }),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(ToneTest, ZeroDurationStopsAllSoundAtOnceAndTheNextToneBeginsAtOnce)
 {
     console.tone(440, 10.0f);

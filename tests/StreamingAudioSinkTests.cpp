@@ -91,6 +91,24 @@ TEST(StreamingAudioSink, ALateSoundIsAnUnderrunAndIsHeardInFullFromWhereTheDevic
     EXPECT_EQ(device.heardFrom(resumed + static_cast<std::int64_t>(second.size()), 200), std::vector<std::int16_t>(200, 0));
 }
 
+// The device plays behind the sequence: a sound appended until it has handed out the end of
+// the last one still follows that one without a gap.
+TEST(StreamingAudioSink, StillPlaysTheLastSoundUntilTheDeviceHasHandedOutItsEnd)
+{
+    Device device;
+    EXPECT_FALSE(device.sink.stillPlaying());
+    device.sink.beginRun(0);
+    device.sink.append(sweepStart[0]); // ends at lead + 1235
+    device.callbacks(3);
+    EXPECT_TRUE(device.sink.stillPlaying());
+    device.callbacks(1);
+    EXPECT_FALSE(device.sink.stillPlaying());
+    device.sink.beginRun(0);
+    device.sink.append(sweepStart[0]);
+    device.sink.stop();
+    EXPECT_FALSE(device.sink.stillPlaying());
+}
+
 TEST(StreamingAudioSink, StopDropsWhatWasQueuedButNotWhatComesAfterIt)
 {
     Device device;

@@ -25,6 +25,10 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <csignal>
+#include <limits>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -136,6 +140,7 @@ public:
     void beginRun(console::Nanoseconds origin) override
     {
         ++runs;
+        origins.push_back(origin);
         m_device.beginRun(origin);
     }
     void append(const console::Sound& sound) override
@@ -146,6 +151,7 @@ public:
     void stop() override { m_device.stop(); }
 
     int runs = 0;
+    std::vector<console::Nanoseconds> origins; // the host time of each run's first tone call
     std::vector<console::Sound> sounds;
 
 private:
@@ -161,7 +167,7 @@ void playInRealTime(Recorder& recorder, const std::vector<Program>& programs)
     console.run([&] {
         for (const Program& program : programs)
             program(console, game);
-        console.runtime().sleepUntil(host.now() + 200'000'000);
+        console.runtime().sleepUntil(host.now() + 500'000'000);
     });
 }
 
@@ -235,10 +241,186 @@ void measureRealDevice()
         recorder.sounds.size(), recorder.runs, static_cast<long long>(underrunsOf(*sink)));
 }
 
+// A recording of a sound server's monitor by parec, with the time at which each piece of it
+// arrived.
+class MonitorRecording {
+public:
+    explicit MonitorRecording(const std::string& source)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        const std::string device = "--device=" + source;
+        const char* argv[] = { "parec", device.c_str(), "--format=s16le", "--rate=48000", "--channels=1", "--raw",
+            "--latency-msec=5", nullptr };
+        if (posix_spawnp(&m_pid, "parec", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        m_fd = pipeEnds[0];
+        m_reader = std::thread([this] { read(); });
+    }
+    ~MonitorRecording() { finish(); }
+    MonitorRecording(const MonitorRecording&) = delete;
+    MonitorRecording& operator=(const MonitorRecording&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    void finish()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        if (m_reader.joinable())
+            m_reader.join();
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+    const std::vector<std::int16_t>& samples() const { return m_samples; }
+    // When sample `index` was at the server, on the clock that the pieces which came before
+    // `until` keep: each piece arrived after its last sample was there, so the earliest any of
+    // them allows is the latest sample 0 can have been. The first half second is left out,
+    // while parec's buffers still hand over what waited in them.
+    console::Nanoseconds timeOf(std::size_t index, console::Nanoseconds until) const
+    {
+        console::Nanoseconds start = std::numeric_limits<console::Nanoseconds>::max();
+        for (const Arrival& arrival : m_arrivals)
+            if (arrival.time > m_arrivals.front().time + 500'000'000 && arrival.time < until)
+                start = std::min(start, arrival.time - static_cast<console::Nanoseconds>(arrival.samples) * 1'000'000'000 / rate);
+        return start + static_cast<console::Nanoseconds>(index) * 1'000'000'000 / rate;
+    }
+
+private:
+    void read()
+    {
+        std::vector<char> bytes;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+            m_arrivals.push_back({ steadyNow(), bytes.size() / 2 });
+        }
+        m_samples.resize(bytes.size() / 2);
+        std::memcpy(m_samples.data(), bytes.data(), m_samples.size() * 2);
+    }
+    static console::Nanoseconds steadyNow()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::thread m_reader;
+    std::vector<std::int16_t> m_samples;
+    struct Arrival {
+        console::Nanoseconds time;
+        std::size_t samples; // in all, with this piece
+    };
+    std::vector<Arrival> m_arrivals;
+};
+
+// Silent stretches where the timeline has none: no sample of a tone is exactly zero, so each is a
+// place where the server ran out of samples and played silence. Samples that came late after
+// such a gap shift everything after it, so this counts the gaps, not the samples that differ.
+std::size_t unexpectedSilences(std::span<const std::int16_t> heard, std::span<const console::Sound> run)
+{
+    std::size_t silences = 0;
+    for (std::size_t n = 0; n < heard.size(); ++n)
+        if (heard[n] == 0 && (n == 0 || heard[n - 1] != 0))
+            ++silences;
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < run.size(); ++i)
+        if (run[i].period == 0 && (i == 0 || run[i - 1].period != 0))
+            ++expected;
+    return silences > expected ? silences - expected : 0;
+}
+
+// The sweeps and the melody through SDL's PulseAudio driver into the server that PULSE_SERVER
+// names (bench/measure-sound-server.sh starts one with a null sink), recorded from the sink's
+// monitor while every core is busy.
+void measureSoundServer(Totals& totals, const std::string& monitor)
+{
+    std::printf("Sound server (PulseAudio, null sink), the sweeps and the melody with %u busy threads, recorded from %s:\n",
+        busyThreads(), monitor.c_str());
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    MonitorRecording recording(monitor);
+    if (!recording.started()) {
+        std::printf("  parec did not start: not measured\n");
+        return;
+    }
+    // A source that has just started hands its first samples over a second late.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2'000));
+    std::unique_ptr<console::AudioSink> sink = host::openSdlAudio();
+    if (!sink) {
+        std::printf("  SDL could not open the server: not measured\n");
+        return;
+    }
+    Recorder recorder(*sink);
+    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, host::playTitleMelody, falling }); });
+    const std::int64_t sinkUnderruns = underrunsOf(*sink);
+    sink.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    recording.finish();
+
+    // Each run where it begins in the recording: at the first sound after the one before.
+    const std::vector<std::int16_t>& samples = recording.samples();
+    std::vector<std::vector<console::Sound>> runs;
+    for (const console::Sound& sound : recorder.sounds) {
+        if (sound.startTick == 0)
+            runs.emplace_back();
+        runs.back().push_back(sound);
+    }
+    std::size_t gaps = runs.empty() ? 0 : runs.size() - 1;
+    auto position = samples.begin();
+    console::Nanoseconds firstAtServer = 0;
+    for (const std::vector<console::Sound>& run : runs) {
+        const auto first = std::find_if(position, samples.end(), [](std::int16_t s) { return s != 0; });
+        const std::vector<std::int16_t> expected = console::renderRun(run, rate);
+        if (samples.end() - first < static_cast<std::ptrdiff_t>(expected.size())) {
+            std::printf("  the recording ends before the sound does: %zu runs of %zu heard\n", static_cast<std::size_t>(&run - runs.data()), runs.size());
+            gaps += unexpectedSilences({ first, samples.end() }, run);
+            totals.problems += 1;
+            break;
+        }
+        // A run that lost time to gaps ends later than its length, at the next two silent samples.
+        auto last = first + static_cast<std::ptrdiff_t>(expected.size());
+        while (last + 1 < samples.end() && (*last != 0 || *(last + 1) != 0))
+            ++last;
+        if (firstAtServer == 0)
+            firstAtServer = recording.timeOf(static_cast<std::size_t>(first - samples.begin()), recorder.origins.front());
+        const std::span<const std::int16_t> heard(first, first + static_cast<std::ptrdiff_t>(expected.size()));
+        const wave::Analysis analysis = wave::analyse(heard, run, rate);
+        report(runs.size() == 1 ? "sweeps, melody" : "a run of them", analysis);
+        totals.add(analysis);
+        gaps += unexpectedSilences({ first, last }, run);
+        position = last;
+    }
+    std::printf("  %zu sounds in %zu runs; gaps in the recording, or runs begun afresh: %zu; late sounds at the device: %lld\n",
+        recorder.sounds.size(), runs.size(), gaps, static_cast<long long>(sinkUnderruns));
+    std::printf("  sound server underruns: %zu\n", gaps + static_cast<std::size_t>(std::max<std::int64_t>(0, sinkUnderruns)));
+    std::printf("  delay from the first tone call to its first sample at the server: %.1f ms (goal <= 60 ms)\n",
+        static_cast<double>(firstAtServer - recorder.origins.front()) / 1e6);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--sound-server") {
+        Totals totals;
+        measureSoundServer(totals, argv[2]);
+        std::printf("Sound server: largest boundary error %lld samples (goal 0)\n", static_cast<long long>(totals.sampleError));
+        return totals.sampleError == 0 && totals.problems == 0 ? 0 : 1;
+    }
+
     Totals totals = measureRenderer();
     const double cost = renderCostOfOneSecond();
     std::printf("Render cost of one second of audio: %.1f us (%.4f %% of that second)\n", cost * 1e6, cost * 100);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, and only
-# those that are missing. Usage: tools/setup.sh build|test|ci
-#   build: what building and playing need; test: that and what the tests need; ci: that and
-#   what CI's checks of the installation and of this set-up need.
+# those that are missing. Usage: tools/setup.sh build|web|test|ci
+#   build: what building and playing need; web: that and what the browser's build needs; test:
+#   both and what the tests need; ci: that and what CI's checks of the installation and of this
+#   set-up need.
 # Exits 0 when everything is there; 1, saying what to do instead, when packages are missing
 # and this user cannot install them (not root, and no sudo that can ask or needs no password).
 set -euo pipefail
@@ -21,6 +22,18 @@ test_packages=(
   desktop-file-utils man-db groff-base
   python3
   clang libclang-rt-14-dev clang-19
+  pulseaudio pulseaudio-utils
+)
+# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries.
+web_packages=(
+  clang-19 lld-19 libc++-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
+)
+# Its tests drive both browsers with node's puppeteer-core; Firefox sounds only with a sound
+# server, which the tests start with a sink that plays nowhere.
+web_test_packages=(
+  chromium firefox-esr
+  nodejs
+  pulseaudio
 )
 ci_packages=(
   lintian
@@ -31,10 +44,15 @@ mode=${1:-build}
 packages=("${build_packages[@]}")
 case $mode in
 build) ;;
-test) packages+=("${test_packages[@]}") ;;
-ci) packages+=("${test_packages[@]}" "${ci_packages[@]}") ;;
-*) echo "Usage: tools/setup.sh build|test|ci" >&2; exit 2 ;;
+web) packages+=("${web_packages[@]}") ;;
+test) packages+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+ci) packages+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}" "${ci_packages[@]}") ;;
+*) echo "Usage: tools/setup.sh build|web|test|ci" >&2; exit 2 ;;
 esac
+# npm comes with some builds of nodejs, and is a package of its own with Debian's.
+if [ "$mode" = test ] || [ "$mode" = ci ]; then
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

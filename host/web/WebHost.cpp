@@ -1,0 +1,146 @@
+#include "host/web/WebHost.h"
+
+#include "console/Palette.h"
+#include "console/Screen.h"
+#include "host/web/WebImports.h"
+#include "host/web/WebKeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace host {
+
+namespace {
+
+constexpr double nanosecondsPerMillisecond = 1'000'000;
+
+std::string_view nameIn(const char (&field)[32])
+{
+    std::string_view name(field, sizeof field);
+    return name.substr(0, name.find('\0'));
+}
+
+void deliver(const page::PageEvent& event, console::HostEvents& events)
+{
+    if (event.kind == page::AnyKey)
+        return events.modifierPress();
+    PageKey key;
+    key.key = nameIn(event.key);
+    key.code = nameIn(event.code);
+    key.text = static_cast<char32_t>(event.codePoint);
+    key.shift = (event.modifiers & page::ShiftHeld) != 0;
+    key.ctrl = (event.modifiers & page::CtrlHeld) != 0;
+    key.alt = (event.modifiers & page::AltHeld) != 0;
+    deliverPageKey(key, events);
+}
+
+} // namespace
+
+WebHost::WebHost()
+    : m_frame(console::screenWidth * console::screenHeight, 0)
+{
+    for (std::size_t colour = 0; colour < m_colours.size(); ++colour) {
+        const console::Rgb rgb = console::defaultPalette[colour];
+        m_colours[colour] = 0xFF000000u | static_cast<std::uint32_t>(rgb.blue) << 16
+            | static_cast<std::uint32_t>(rgb.green) << 8 | rgb.red;
+    }
+}
+
+void WebHost::enterGraphicsMode() { page::enterGraphicsMode(); }
+
+void WebHost::present(const console::Screen& screen)
+{
+    m_shown = &screen;
+    const console::Screen::Pixels& pixels = screen.pixels();
+    std::transform(pixels.begin(), pixels.end(), m_frame.begin(),
+        [this](std::uint8_t colour) { return m_colours[colour & 15]; });
+    page::present(m_frame.data());
+}
+
+void WebHost::restoreDisplay() { page::restoreDisplay(); }
+
+console::Nanoseconds WebHost::now()
+{
+    return static_cast<console::Nanoseconds>(std::llround(page::now() * nanosecondsPerMillisecond));
+}
+
+console::TimeOfDay WebHost::timeOfDay()
+{
+    std::int32_t fields[4] {};
+    page::timeOfDay(fields);
+    return { fields[0], fields[1], fields[2], fields[3] };
+}
+
+void WebHost::pollEvents(console::HostEvents& events)
+{
+    page::PageEvent event {};
+    while (page::takeEvent(&event) != page::NoEvent)
+        deliver(event, events);
+}
+
+void WebHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
+{
+    page::waitForEvents(deadline ? static_cast<double>(*deadline) / nanosecondsPerMillisecond : -1.0);
+    pollEvents(events);
+}
+
+void WebHost::beep() { page::beep(); }
+
+// A status of 1 follows a run-time error report: the page logs the report's line as well.
+void WebHost::exitProgram(int exitStatus)
+{
+    if (exitStatus == 1)
+        logErrorReport();
+    page::exitProgram(exitStatus);
+}
+
+void WebHost::logErrorReport() const
+{
+    if (!m_shown)
+        return;
+    constexpr std::string_view marker = " in line 1 of module ";
+    for (int row = 1; row <= console::textRows; ++row) {
+        std::string text;
+        for (int column = 1; column <= console::textColumns; ++column)
+            text += static_cast<char>(m_shown->cell(row, column).character);
+        if (text.find(marker) == std::string::npos)
+            continue;
+        text.erase(text.find_last_not_of(' ') + 1);
+        page::logError(text.data(), static_cast<std::int32_t>(text.size()));
+    }
+}
+
+void WebHost::PageAudioSink::beginRun(console::Nanoseconds origin)
+{
+    m_origin = origin;
+    m_endTick = 0;
+    page::audioBeginRun();
+}
+
+void WebHost::PageAudioSink::append(const console::Sound& sound)
+{
+    m_endTick = sound.startTick + sound.ticks;
+    page::audioAppend(static_cast<double>(sound.startTick), sound.ticks, sound.period);
+}
+
+void WebHost::PageAudioSink::stop()
+{
+    m_endTick = 0;
+    page::audioStop();
+}
+
+// The worklet plays a lead behind the game's clock: the last sound is still being heard there
+// until its end on that clock plus the lead, less what a message to the worklet and a block of
+// samples may take.
+bool WebHost::PageAudioSink::stillPlaying() const
+{
+    constexpr console::Nanoseconds delivery = 20'000'000;
+    if (m_endTick == 0)
+        return false;
+    const auto lead = static_cast<console::Nanoseconds>(page::audioLead() * nanosecondsPerMillisecond);
+    const auto now = static_cast<console::Nanoseconds>(std::llround(page::now() * nanosecondsPerMillisecond));
+    return now < m_origin + console::timeOfTick(m_endTick) + lead - delivery;
+}
+
+} // namespace host

@@ -1,0 +1,18 @@
+// Molventarik in a browser tab: the page instantiates this module and runs the game once; a new
+// game is a new instance.
+
+#include "console/Console.h"
+#include "game/Game.h"
+#include "host/web/WebHost.h"
+
+#include <memory>
+
+// Returns only when the game itself returns; an end of the program leaves through the page.
+extern "C" __attribute__((export_name("molventarik_run"))) int molventarikRun()
+{
+    // On the heap: the console's screen alone is larger than a WebAssembly stack likes.
+    auto host = std::make_unique<host::WebHost>();
+    auto console = std::make_unique<console::Console>(*host);
+    auto game = std::make_unique<game::Game>(*console);
+    return console->run([&] { game->run(); });
+}

@@ -1,0 +1,26 @@
+// Offline play: every file of the site is kept when the page is first loaded. The network comes
+// first, so a new version is picked up as soon as it is published; without a network, the kept
+// files serve.
+
+const cacheName = 'molventarik';
+const files = ['./', 'index.html', 'game.js', 'audio-worklet.js', 'game.wasm', 'audio.wasm', 'icon.svg', 'icon.png'];
+
+self.addEventListener('install', (event) => {
+    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil(self.clients.claim());
+});
+
+self.addEventListener('fetch', (event) => {
+    if (event.request.method !== 'GET')
+        return;
+    event.respondWith(fetch(event.request).then((response) => {
+        if (response.ok) {
+            const copy = response.clone();
+            caches.open(cacheName).then((cache) => cache.put(event.request, copy));
+        }
+        return response;
+    }).catch(() => caches.match(event.request, { ignoreSearch: true })));
+});

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the web site and the WebAssembly tests with the cross toolchain, and installs the
+# browser-driving tools from the lock file. Usage: build.sh SOURCE WEB_BUILD TOOLS
+set -euo pipefail
+source=$1 build=$2 tools=$3
+cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/host/web/toolchain.cmake" -DMOLVENTARIK_TESTS=ON
+cmake --build "$build" -j "$(nproc)"
+mkdir -p "$tools"
+if ! cmp -s "$source/tests/web/package-lock.json" "$tools/package-lock.json" || [ ! -d "$tools/node_modules" ]; then
+    cp "$source/tests/web/package.json" "$source/tests/web/package-lock.json" "$tools/"
+    (cd "$tools" && npm ci --ignore-scripts --no-audit --no-fund)
+fi

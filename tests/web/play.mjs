@@ -1,0 +1,424 @@
+// The web host from the outside: the site served by a plain static file server, played in a real
+// browser through the page's own keyboard and pointer events; its canvas read back pixel by pixel
+// and cell by cell through the game's font, its worklet's samples compared with the native
+// renderer's.
+// Usage: node play.mjs chromium|firefox SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER
+// Exit 77 when the browser is not installed.
+
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [browserName, site, referenceTool, tools] = process.argv.slice(2);
+const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
+const executable = executables[browserName];
+if (!fs.existsSync(executable)) {
+    console.log(`skipped: ${executable} is not installed`);
+    process.exit(77);
+}
+const { default: puppeteer, KnownDevices } = await import(
+    pathToFileURL(path.join(tools, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js')));
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), `molventarik-web-${browserName}-`));
+const sampleRate = 48000;
+execFileSync(referenceTool, [work, String(sampleRate)]);
+const facts = JSON.parse(fs.readFileSync(path.join(work, 'facts.json')));
+const titlePixels = fs.readFileSync(path.join(work, 'title.pixels'));
+const samplesOf = (file) => {
+    const bytes = fs.readFileSync(path.join(work, file));
+    return new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
+};
+const melody = samplesOf('melody.samples');
+const sweep = samplesOf('sweep.samples');
+
+let failures = 0;
+function check(description, ok, detail = '') {
+    console.log(`${ok ? 'ok' : 'FAILED'}: ${description}${ok || !detail ? '' : `\n${detail}`}`);
+    if (!ok)
+        failures += 1;
+    return ok;
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- The server -------------------------------------------------------------------------------
+
+function serve() {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
+        { stdio: ['ignore', 'pipe', 'pipe'] });
+    return new Promise((resolve, reject) => {
+        let said = '';
+        server.stdout.on('data', (data) => {
+            said += data;
+            const port = /port (\d+)/.exec(said);
+            if (port)
+                resolve({ server, url: `http://127.0.0.1:${port[1]}/` });
+        });
+        server.on('exit', () => reject(new Error(`the file server stopped: ${said}`)));
+    });
+}
+
+// ---- The browser ------------------------------------------------------------------------------
+
+// A sound server of the test's own with a sink that plays nowhere: Firefox starts no audio
+// context without one, and this machine may have no sound card.
+async function soundServer() {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'molventarik-pulse-'));
+    const socket = path.join(folder, 'native');
+    const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+        '-L', `module-native-protocol-unix socket=${socket} auth-anonymous=1`, '-L', 'module-null-sink sink_name=nowhere'],
+    { stdio: 'ignore', env: { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder } });
+    for (let tries = 0; tries < 100 && !fs.existsSync(socket); ++tries)
+        await sleep(50);
+    if (!fs.existsSync(socket))
+        throw new Error('the sound server did not start');
+    return { server, address: `unix:${socket}` };
+}
+
+async function launch(sound) {
+    const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
+    if (browserName === 'firefox')
+        return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir,
+            env: { ...process.env, PULSE_SERVER: sound.address } });
+    const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        '--no-first-run', '--autoplay-policy=user-gesture-required'];
+    if (process.getuid && process.getuid() === 0)
+        args.push('--no-sandbox');
+    return puppeteer.launch({ executablePath: executable, headless: true, userDataDir, args });
+}
+
+// Noon, always: the secret of every round is then the one the native build computed.
+async function openPage(browser, url, device = null) {
+    const page = await browser.newPage();
+    if (device)
+        await page.emulate(device);
+    page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() === 'error')
+            console.log(`page console: ${message.text()}`);
+    });
+    await page.evaluateOnNewDocument(() => {
+        const RealDate = Date;
+        const noon = new RealDate(2024, 0, 1, 12, 0, 0, 0).getTime();
+        window.Date = class extends RealDate {
+            constructor(...values) {
+                super(...(values.length ? values : [noon]));
+            }
+            static now() {
+                return noon;
+            }
+        };
+    });
+    await page.goto(url);
+    return page;
+}
+
+const state = (page) => page.evaluate(() => window.molventarik.state);
+
+async function until(description, condition, seconds) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+        if (await condition())
+            return true;
+        await sleep(100);
+    }
+    return check(description, false, 'timed out');
+}
+
+// ---- Reading the canvas -------------------------------------------------------------------------
+
+// The 640 × 200 colour numbers that the canvas shows: the centre of each pixel's block.
+async function screenPixels(page) {
+    const rgb = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        if (canvas.hidden)
+            return null;
+        const columns = canvas.width / 640;
+        const rows = canvas.height / 200;
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const out = new Uint8Array(640 * 200 * 3);
+        for (let y = 0; y < 200; ++y) {
+            for (let x = 0; x < 640; ++x) {
+                const at = ((Math.floor((y + 0.5) * rows)) * canvas.width + Math.floor((x + 0.5) * columns)) * 4;
+                out.set(data.subarray(at, at + 3), (y * 640 + x) * 3);
+            }
+        }
+        let text = '';
+        for (let i = 0; i < out.length; i += 0x8000)
+            text += String.fromCharCode(...out.subarray(i, i + 0x8000));
+        return btoa(text);
+    });
+    if (rgb === null)
+        return null;
+    const bytes = Buffer.from(rgb, 'base64');
+    const colours = new Map(facts.palette.map(([r, g, b], index) => [(r << 16) | (g << 8) | b, index]));
+    const pixels = new Uint8Array(640 * 200);
+    for (let i = 0; i < pixels.length; ++i)
+        pixels[i] = colours.get((bytes[i * 3] << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2]) ?? 255;
+    return pixels;
+}
+
+const glyphCharacter = new Map();
+for (const range of [[32, 256], [0, 32]]) {
+    for (let character = range[0]; character < range[1]; ++character) {
+        const key = facts.glyphs.slice(character * 8, character * 8 + 8).join(',');
+        if (!glyphCharacter.has(key))
+            glyphCharacter.set(key, character);
+    }
+}
+const german = { 0x81: 'ü', 0x84: 'ä', 0x94: 'ö', 0x9A: 'Ü', 0xE1: 'ß' };
+
+// The screen as 25 rows of text, through the game's own font; '?' for a cell that no glyph
+// explains (the editor's cursor mark, a drawn line).
+function textOf(pixels) {
+    const rows = [];
+    for (let row = 0; row < 25; ++row) {
+        let text = '';
+        for (let column = 0; column < 80; ++column) {
+            const bits = [];
+            for (let y = 0; y < 8; ++y) {
+                let bitsOfRow = 0;
+                for (let x = 0; x < 8; ++x) {
+                    if (pixels[(row * 8 + y) * 640 + column * 8 + x] !== 0)
+                        bitsOfRow |= 0x80 >> x;
+                }
+                bits.push(bitsOfRow);
+            }
+            const character = glyphCharacter.get(bits.join(','));
+            text += character === undefined ? '?' : german[character] ?? (character >= 32 && character < 127 ? String.fromCharCode(character) : '?');
+        }
+        rows.push(text.trimEnd());
+    }
+    return rows;
+}
+
+// Read again only when the page drew a new frame: reading the canvas holds up the page's thread
+// for a while, which the game's sound waits would feel.
+const lastRead = new WeakMap();
+async function screenText(page) {
+    const frames = await page.evaluate(() => `${window.molventarik.frames} ${window.molventarik.state}`);
+    const last = lastRead.get(page);
+    if (last && last.frames === frames)
+        return last.text;
+    const pixels = await screenPixels(page);
+    const text = pixels ? textOf(pixels) : null;
+    lastRead.set(page, { frames, text });
+    return text;
+}
+
+let shots = 0;
+
+async function untilShown(page, description, wanted, seconds = 10) {
+    let last = null;
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+        last = await screenText(page);
+        if (last && last.some((row) => row.includes(wanted)))
+            return check(description, true);
+        await sleep(100);
+    }
+    const shot = path.join(work, `failed-${++shots}.png`);
+    await page.screenshot({ path: shot }).catch(() => {});
+    return check(description, false, `"${wanted}" is not on the screen (${shot}, state ${await state(page)}):\n`
+        + (last || ['(no screen)']).join('\n'));
+}
+
+// ---- The sound --------------------------------------------------------------------------------
+
+async function worklet(page) {
+    const report = await page.evaluate(async () => {
+        const result = await window.molventarik.audioReport();
+        if (!result)
+            return null;
+        const bytes = new Uint8Array(result.samples.buffer);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return { underruns: result.underruns, sampleRate: result.sampleRate, samples: btoa(text) };
+    });
+    if (!report)
+        return null;
+    const bytes = Buffer.from(report.samples, 'base64');
+    report.samples = new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
+    return report;
+}
+
+// A run begins from silence with a sample at full level: the first sample that is not zero.
+function compareRun(description, recorded, from, expected) {
+    let start = from;
+    while (start < recorded.length && recorded[start] === 0)
+        ++start;
+    if (!check(`${description}: the worklet played it`, start + expected.length <= recorded.length,
+        `${recorded.length - start} samples from ${start}, ${expected.length} expected`))
+        return recorded.length;
+    let differing = 0;
+    let first = -1;
+    for (let i = 0; i < expected.length; ++i) {
+        if (recorded[start + i] !== expected[i]) {
+            ++differing;
+            if (first < 0)
+                first = i;
+        }
+    }
+    if (!check(`${description}: ${expected.length} samples, each as the native renderer makes it`, differing === 0,
+        `${differing} differ, the first at ${first}: ${recorded[start + first]} instead of ${expected[first]}`)) {
+        fs.writeFileSync(path.join(work, 'recorded.samples'), recorded);
+        console.log(`(the worklet's samples are in ${work}/recorded.samples, this run from sample ${start})`);
+    }
+    return start + expected.length;
+}
+
+// ---- The plays ----------------------------------------------------------------------------------
+
+const secret = facts.secret;
+const wrong = secret === 1 ? 2 : 1;
+const tooSmallOrLarge = (guess) => (guess < secret ? 'Leider zu klein!' : 'Leider zu groß!');
+
+async function titleToPrompt(page, typedAhead) {
+    await untilShown(page, 'the title screen after the melody', 'Bitte Taste drücken!', 30);
+    const pixels = await screenPixels(page);
+    let differing = 0;
+    for (let i = 0; i < titlePixels.length; ++i)
+        differing += pixels[i] !== titlePixels[i] ? 1 : 0;
+    check('the title screen, pixel for pixel as the native screen', differing === 0, `${differing} pixels differ`);
+    await page.keyboard.press('Shift');
+    await untilShown(page, 'the instructions after a key', 'SPIELANLEITUNG:');
+    await page.keyboard.press('Shift');
+    await untilShown(page, 'the keys typed during the melody at the first prompt', `Bitte raten Sie die Zahl: ${typedAhead}`);
+}
+
+async function playRound(browser, url) {
+    const page = await openPage(browser, `${url}?record`);
+    check('the page is called Molventarik', (await page.title()) === 'Molventarik');
+    check('the page has the game\'s icon', await page.evaluate(() => !!document.querySelector('link[rel=icon]')));
+    await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+    // The key that starts the game is not typed into it.
+    await page.keyboard.press('7');
+    await until('the game starts after the start key', async () => (await state(page)) === 'playing', 10);
+    await sleep(1500);
+    await page.keyboard.type('2');
+    await titleToPrompt(page, '2');
+
+    await page.keyboard.type('0');
+    await page.keyboard.press('Enter');
+    await untilShown(page, 'a guess answered', tooSmallOrLarge(20));
+    await page.keyboard.type('x');
+    await page.keyboard.press('Enter');
+    await untilShown(page, 'a line that is no number', 'Redo from start');
+    for (let attempt = 2; attempt <= 5; ++attempt) {
+        await page.keyboard.type(String(wrong));
+        await page.keyboard.press('Enter');
+    }
+    await untilShown(page, 'the warning after the fourth wrong guess', 'Fast haben Sie verloren!');
+    await untilShown(page, 'the number sought after the fifth', `Die gesuchte Zahl war die  ${secret}`);
+    await untilShown(page, 'the play-again question after a lost round', 'Noch ein Spiel (1=ja; 2=nein)?');
+
+    await sleep(6000); // the falling sweep
+    const sound = await worklet(page);
+    if (check('the worklet reports what it rendered', sound !== null && sound.sampleRate === sampleRate,
+        JSON.stringify(sound && sound.sampleRate))) {
+        const afterMelody = compareRun('the title melody', sound.samples, 0, melody);
+        compareRun('the falling sweep', sound.samples, afterMelody, sweep);
+        check('no sound reached the worklet late', sound.underruns === 0, `${sound.underruns} underruns`);
+    }
+
+    await page.keyboard.type('2');
+    await page.keyboard.press('Enter');
+    await until('the answer 2 ends the game', async () => (await state(page)) === 'ended', 10);
+    check('the ended state gives the screen back and offers a new game', await page.evaluate(() =>
+        document.getElementById('screen').hidden && !document.getElementById('ended').hidden
+        && window.molventarik.exitStatus === 0));
+    await page.click('#again');
+    await untilShown(page, 'play again starts a new game at the title', 'MOLVENTARIK', 10);
+    return page;
+}
+
+async function breakAndPause(browser, url) {
+    const page = await openPage(browser, url);
+    await page.click('#start');
+    await until('a click starts the game', async () => (await state(page)) === 'playing', 10);
+    // The pause near the end of the melody (14.4 s) halts the game in its wait: no text after it
+    // until a key, and that key is not typed.
+    await sleep(12500);
+    await page.keyboard.press('Pause');
+    await sleep(5000);
+    const text = await screenText(page);
+    check('Pause halts the game in the melody', text && !text.some((row) => row.includes('Bitte Taste')),
+        text && text.join('\n'));
+    await page.keyboard.press('x');
+    await untilShown(page, 'the key after the pause lets the game go on', 'Bitte Taste drücken!');
+    await page.keyboard.press('Shift');
+    await untilShown(page, 'the instructions', 'SPIELANLEITUNG:');
+    await page.keyboard.press('Shift');
+    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
+    const prompt = (await screenText(page)).find((row) => row.startsWith('Bitte raten Sie die Zahl:'));
+    check('the key that ended the pause is not in the line', prompt === 'Bitte raten Sie die Zahl: ?', prompt);
+    await page.keyboard.type('3');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Pause');
+    await page.keyboard.up('Control');
+    await untilShown(page, 'Ctrl+Pause breaks in the line editor, at its cursor', 'Bitte raten Sie die Zahl: 3*Break*');
+    await untilShown(page, 'and asks for a key', 'Hit any key to return to system');
+    await sleep(500);
+    await page.keyboard.press('y');
+    await until('the key after the break ends the program', async () => (await state(page)) === 'ended', 10);
+    check('the break ends with status 0 in the ended state', await page.evaluate(() => window.molventarik.exitStatus === 0
+        && !document.getElementById('ended').hidden));
+    await page.close();
+}
+
+async function touch(browser, url) {
+    const page = await openPage(browser, url, KnownDevices['Pixel 5']);
+    check('a phone has the keypad', await page.evaluate(() => !document.getElementById('keypad').hidden));
+    await page.tap('#start');
+    await until('a touch starts the game', async () => (await state(page)) === 'playing', 10);
+    const layout = await page.evaluate(() => {
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        const keypad = document.getElementById('keypad').getBoundingClientRect();
+        return { screen: [screen.top, screen.bottom, screen.width], keypad: keypad.top, width: innerWidth };
+    });
+    check('in portrait the screen is as wide as the phone, above the keypad',
+        layout.screen[2] >= layout.width * 0.95 && layout.screen[1] <= layout.keypad, JSON.stringify(layout));
+    await untilShown(page, 'the title screen on the phone', 'Bitte Taste drücken!', 30);
+    await page.tap('[data-any]');
+    await untilShown(page, 'the keypad\'s key for any key', 'SPIELANLEITUNG:');
+    await page.tap('[data-any]');
+    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
+    for (const key of ['[data-text="5"]', '[data-text="0"]', '[data-key="Backspace"]', '[data-text="7"]', '[data-key="Enter"]'])
+        await page.tap(key);
+    await untilShown(page, 'a guess typed on the keypad answered', tooSmallOrLarge(57));
+    await page.close();
+}
+
+async function offline(browser, url, server) {
+    server.kill();
+    const page = await browser.newPage();
+    await page.goto(url).catch(() => {});
+    check('without the network the page still loads', (await page.title()) === 'Molventarik');
+    await page.click('#start').catch(() => {});
+    await untilShown(page, 'and plays', 'MOLVENTARIK', 10);
+    await page.close();
+}
+
+const { server, url } = await serve();
+const sound = browserName === 'firefox' ? await soundServer() : null;
+const browser = await launch(sound);
+console.log(`${await browser.version()} at ${url}`);
+try {
+    // One after the other: a page in the background would have its timers slowed down.
+    await (await playRound(browser, url)).close();
+    await breakAndPause(browser, url);
+    if (browserName === 'chromium')
+        await touch(browser, url);
+    await offline(browser, url, server);
+} catch (error) {
+    check('the plays ran to their end', false, error.stack);
+} finally {
+    await browser.close();
+    server.kill();
+    if (sound)
+        sound.server.kill();
+}
+console.log(`${failures === 0 ? 'all passed' : `${failures} failed`}`);
+process.exit(failures === 0 ? 0 : 1);

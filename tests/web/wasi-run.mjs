@@ -1,0 +1,9 @@
+// Runs a WebAssembly program built for WASI under node, with its arguments; its exit status.
+// Usage: node wasi-run.mjs PROGRAM.wasm [ARGUMENTS...]
+import { readFile } from 'node:fs/promises';
+import { WASI } from 'node:wasi';
+
+const wasi = new WASI({ version: 'preview1', args: process.argv.slice(2), env: {}, returnOnExit: true });
+const module = await WebAssembly.compile(await readFile(process.argv[2]));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+process.exitCode = wasi.start(instance);
