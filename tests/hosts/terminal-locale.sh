@@ -43,12 +43,7 @@ wait_for named "MOLVENTARIK" 10
 
 # The game plays on: the title and the instructions left, a guess answered, all in ASCII.
 wait_for ascii "Bitte Taste drucken!" 30
-tmux_ send-keys -t ascii Space
-wait_for ascii "SPIELANLEITUNG:" 10
-tmux_ send-keys -t ascii Space
-tmux_ send-keys -t ascii 5 0 Enter
-wait_for ascii "^Bitte raten Sie die Zahl:   50 *$" 10
-wait_for ascii "^(Leider zu (klein|gros)!|GLUCKWUNSCH)" 10
+type_the_guess_50 ascii wait_for ' *$' '^(Leider zu (klein|gros)!|GLUCKWUNSCH)'
 only_ascii ascii || fail "the game's page in the C locale is not ASCII"
 
 ends_restored ascii TERM

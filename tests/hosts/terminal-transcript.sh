@@ -44,12 +44,7 @@ for pane in play signal; do
   [ "$(tmux_ display -p -t "$pane" '#{keypad_flag}')" = 1 ] || fail "the keyboard of $pane is not taken"
 done
 
-tmux_ send-keys -t play Space
-file_shows play "SPIELANLEITUNG:" 10
-tmux_ send-keys -t play Space
-tmux_ send-keys -t play 5 0 Enter
-file_shows play "^Bitte raten Sie die Zahl:   50$" 10
-file_shows play "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 10
+type_the_guess_50 play file_shows '$' "$answer_in_utf8"
 echo "ok: keys typed at the terminal play the game written to the file"
 ! screen_of play | grep -q "MOLVENTARIK" || fail "the game is shown on the terminal too"
 

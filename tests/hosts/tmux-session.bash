@@ -90,14 +90,21 @@ ends_restored() { # pane [signal]
 }
 
 # From the title's wait for a key: a blank leaves the title and another the instructions (both
-# stand before the guess in the line), then the guess 50 is typed and answered, all on the
-# alternate screen.
-guess_from_the_title() { # pane
+# stand before the guess in the line), then the guess 50 is typed and seen answered. `shows`
+# waits until the game shows a pattern: wait_for on the pane, or a test's own look at a file;
+# the end of the prompt's line and the answer differ there and in another charset.
+type_the_guess_50() { # pane shows prompt-line-end answer
   tmux_ send-keys -t "$1" Space
-  wait_for "$1" "SPIELANLEITUNG:" 10
+  "$2" "$1" "SPIELANLEITUNG:" 10
   tmux_ send-keys -t "$1" Space
   tmux_ send-keys -t "$1" 5 0 Enter
-  wait_for "$1" "^Bitte raten Sie die Zahl:   50 *$" 10
-  wait_for "$1" "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 10
+  "$2" "$1" "^Bitte raten Sie die Zahl:   50$3" 10
+  "$2" "$1" "$4" 10
+}
+answer_in_utf8='^(Leider zu (klein|groß)!|GLÜCKWUNSCH)'
+
+# The guess on the pane's screen, all on the alternate screen.
+guess_from_the_title() { # pane
+  type_the_guess_50 "$1" wait_for ' *$' "$answer_in_utf8"
   [ "$(pane_flags "$1")" = "1 0" ] || fail "the game left the alternate screen"
 }

@@ -9,21 +9,7 @@ export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
-if ! window_tools_present; then
-    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
-    exit 77
-fi
-failures=0
-check() {
-    local description=$1
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAILED: $description"
-        failures=$((failures + 1))
-    fi
-}
+skip_without_window_tools
 
 # From the title's wait for a key to the first prompt, with Shift from the window.
 to_the_prompt() {
@@ -49,14 +35,6 @@ check "the guesses from the pipe play the game to its end, status 0 (got $status
 start_game
 check "a window opens for the game on a silent pipe" wait_for_window || { cat "$work/game.out"; exit 1; }
 to_the_prompt
-python3 "$session_dir/close_window.py" "$window"
-wait_for_exit 100
-status=$?
-check "closing the window ends the wait for a byte, status 0 (got $status)" [ "$status" -eq 0 ]
+check_closing_ends_the_game "closing the window ends the wait for a byte, status 0"
 
-if [ "$failures" -ne 0 ]; then
-    echo "--- the game's output:"
-    cat "$work/game.out"
-    exit 1
-fi
-echo "the window host reads its guesses from a pipe, and closing it ends its wait for a byte"
+end_checks "the window host reads its guesses from a pipe, and closing it ends its wait for a byte"

@@ -9,23 +9,11 @@ export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
-if ! window_tools_present; then
-    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
-    exit 77
-fi
+skip_without_window_tools
 
-failures=0
-check() {
-    local description=$1
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAILED: $description"
-        failures=$((failures + 1))
-        echo "--- standard error:"
-        cat "$work/game.err"
-    fi
+show_failure() {
+    echo "--- standard error:"
+    cat "$work/game.err"
 }
 
 start_xvfb || exit 1
@@ -53,5 +41,4 @@ status=$?
 check "Ctrl+C in the pipe ends the game with status 0 (got $status)" [ "$status" -eq 0 ]
 check "*Break* is on standard error" grep -qE '^\*Break\*$' "$work/game.err"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "window with redirected input: the last words stay on standard error"
+end_checks "window with redirected input: the last words stay on standard error"

@@ -1,5 +1,5 @@
-# Sourced by the window test and the window measurement: a private X server, the game in a
-# window on it, and the window's screen read back as text cells.
+# Sourced by the window tests and the window measurement: a private X server, the game in a
+# window on it, the window's screen read back as text cells, and the tests' checks.
 #   $1 of the caller: the game binary. Needs Xvfb, xdotool, xwd and python3.
 
 session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -14,6 +14,38 @@ window=
 window_tools_present() {
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/dev/null &&
         command -v python3 >/dev/null
+}
+
+# For a test: exit 77 (skipped) when an X tool is missing.
+skip_without_window_tools() {
+    window_tools_present && return 0
+    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
+    exit 77
+}
+
+# A test's checks, each said as it passes or fails, the failures counted. A test may define
+# show_failure to show what helps to read a failure, right after it.
+failures=0
+check() {
+    local description=$1
+    shift
+    if "$@"; then
+        echo "ok: $description"
+    else
+        echo "FAILED: $description"
+        failures=$((failures + 1))
+        if declare -F show_failure >/dev/null; then show_failure; fi
+    fi
+}
+
+# The end of a test: with a failure, the game's output and status 1; else the message.
+end_checks() { # message
+    if [ "$failures" -ne 0 ]; then
+        echo "--- the game's output:"
+        cat "$work/game.out"
+        exit 1
+    fi
+    echo "$1"
 }
 
 end_session() {
@@ -102,6 +134,17 @@ wait_for_screen() {
         sleep 0.1
     done
     return 1
+}
+
+# Asks the window to close, as a window manager's close button does.
+close_window() { python3 "$session_dir/close_window.py" "$window"; }
+
+# Closing the window ends the game with status 0.
+check_closing_ends_the_game() { # description
+    close_window
+    wait_for_exit 100
+    local status=$?
+    check "$1 (got $status)" [ "$status" -eq 0 ]
 }
 
 game_running() {

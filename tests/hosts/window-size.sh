@@ -12,22 +12,10 @@ export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
-if ! window_tools_present; then
-    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
-    exit 77
-fi
+skip_without_window_tools
 
-failures=0
-check() {
-    local description=$1
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAILED: $description"
-        failures=$((failures + 1))
-        [ -f "$work/cells" ] && cat "$work/cells"
-    fi
+show_failure() {
+    [ -f "$work/cells" ] && cat "$work/cells"
 }
 window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
@@ -75,8 +63,7 @@ for keys in F11 alt+Return; do
     check "$keys again gives the window back its size ($initial_size)" size_becomes "$initial_size"
     check "after $keys again the title screen is whole" settled_title_whole
 done
-python3 "$session_dir/close_window.py" "$window"
-wait_for_exit 100 || check "closing the window ends the game" false
+check_closing_ends_the_game "closing the window ends the game"
 
 if start_window_manager; then
     start_game
@@ -86,15 +73,9 @@ if start_window_manager; then
     sleep 0.5
     check "the window is no smaller than 640 × 480" size_becomes 640x480
     check "at 640 × 480 the title screen is whole" settled_title_whole
-    python3 "$session_dir/close_window.py" "$window"
-    wait_for_exit 100 || check "closing the window ends the game" false
+    check_closing_ends_the_game "closing the window ends the game"
 else
     echo "not checked: the smallest size (no window manager here)"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "--- the game's output:"
-    cat "$work/game.out"
-    exit 1
-fi
-echo "all window size checks passed"
+end_checks "all window size checks passed"

@@ -8,26 +8,12 @@ export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
-if ! window_tools_present; then
-    echo "skipped: Xvfb, xdotool, xwd or python3 is not installed"
-    exit 77
-fi
+skip_without_window_tools
 if [ ! -f "$font_source" ]; then
     echo "no font source next to the binary: $font_source"
     exit 1
 fi
 
-failures=0
-check() {
-    local description=$1
-    shift
-    if "$@"; then
-        echo "ok: $description"
-    else
-        echo "FAILED: $description"
-        failures=$((failures + 1))
-    fi
-}
 show_screen() {
     echo "--- the screen:"
     cat "$work/cells"
@@ -115,10 +101,7 @@ check "the answer stands below the guess, and the prompt comes again" \
           cells_are 3 1 "$prompt"'
 [ "$failures" -eq 0 ] || show_screen
 
-python3 "$session_dir/close_window.py" "$window"
-wait_for_exit 100
-status=$?
-check "closing the window ends the game with status 0 (got $status)" [ "$status" -eq 0 ]
+check_closing_ends_the_game "closing the window ends the game with status 0"
 
 start_game
 wait_for_window
@@ -127,9 +110,4 @@ wait_for_exit 100
 status=$?
 check "SIGTERM ends the game with status 143 (got $status)" [ "$status" -eq 143 ]
 
-if [ "$failures" -ne 0 ]; then
-    echo "--- the game's output:"
-    cat "$work/game.out"
-    exit 1
-fi
-echo "all window checks passed"
+end_checks "all window checks passed"
