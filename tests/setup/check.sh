@@ -101,6 +101,14 @@ cp -a "$base" "$root"
 rm "$root/.bootstrapped"
 printf '%s\n' "$sources" >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's own way out to the network goes along, as its name servers do: certificate
+# authorities it adds to the system's (a proxy's, say), which the root's ca-certificates takes in
+# when the set-up installs it, and npm's settings that point at them.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
+[ ! -f /etc/npmrc ] || cp /etc/npmrc "$root/etc/npmrc"
 
 mount -t proc proc "$root/proc" || skip "cannot mount /proc in the root"
 mount -t sysfs sysfs "$root/sys" 2>/dev/null || mount --bind /sys "$root/sys" || skip "cannot mount /sys in the root"
