@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts a PulseAudio server of its own (a null sink, its own runtime folder, no session bus),
 # has measure-audio play the sweeps and the melody through it while recording the sink's
-# monitor, and ends the server again. Usage: bench/measure-sound-server.sh MEASURE_AUDIO_BINARY
+# monitor, and ends the server again. It measures twice: with the server as it starts itself
+# (its sink's thread real-time, its main thread, which carries every stream's samples between
+# the client and the sink, at nice -11, as on a desktop), then with all of the server's threads
+# real-time, so that what is left is the program's own part. Usage: bench/measure-sound-server.sh MEASURE_AUDIO_BINARY
 set -u
 export LC_ALL=C.UTF-8
 
@@ -41,6 +44,12 @@ silence_pid=$!
 sleep 0.5
 "$measure" --sound-server molventarik.monitor
 status=$?
+echo "--- the server's threads at real-time priority ---"
+if command -v chrt >/dev/null && for task in /proc/"$server_pid"/task/*; do chrt -r -p 5 "${task##*/}" >/dev/null || exit 1; done; then
+    "$measure" --sound-server molventarik.monitor || status=1
+else
+    echo "sound server, real-time: not measured, the server's threads cannot be made real-time here"
+fi
 kill "$silence_pid" 2>/dev/null
 wait "$silence_pid" 2>/dev/null
 exit $status

@@ -88,10 +88,13 @@ terminal = run(["bench/measure-terminal.sh", game])
 row("terminal: CPU while waiting for a key", find(r"while waiting for a key: ([\d.]+ ms of processor per second)", terminal), "essentially none")
 row("terminal: bytes to echo one character", find(r"echo of one typed character: (\d+ bytes)", terminal), "-")
 
-server = run(["bench/measure-sound-server.sh", f"{build}/bench/measure-audio"])
-row("sound server: largest boundary error, all cores busy", find(r"Sound server: largest boundary error (\d+ samples)", server), "0 samples")
-row("sound server: underruns, all cores busy", find(r"sound server underruns: (\d+)", server), "0")
-row("sound server: tone call to its first sample there", find(r"first sample at the server: ([\d.]+ ms)", server), "<= 60 ms")
+server, _, realtimeServer = run(["bench/measure-sound-server.sh", f"{build}/bench/measure-audio"]).partition(
+    "--- the server's threads at real-time priority ---")
+for name, output in (("sound server", server), ("sound server, its threads real-time", realtimeServer)):
+    row(f"{name}: largest boundary error, all cores busy", find(r"Sound server: largest boundary error (\d+ samples)", output), "0 samples")
+    row(f"{name}: underruns, all cores busy", find(r"sound server underruns: (\d+)", output), "0")
+    row(f"{name}: tone call to its first sample there", find(r"first sample at the server: ([\d.]+ ms)", output), "<= 60 ms")
+    row(f"{name}: game's thread woke up late, at most", find(r"woke up at most ([\d.]+ ms) late", output), "-")
 
 idle = run(["bench/measure-idle-audio.sh", game])
 row("audio: CPU while waiting, disk driver", find(r"idle audio, disk driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")

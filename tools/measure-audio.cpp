@@ -120,11 +120,21 @@ public:
     }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
     {
-        if (deadline)
-            std::this_thread::sleep_for(std::chrono::nanoseconds(*deadline - now()));
+        if (!deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::nanoseconds(*deadline - now()));
+        const console::Nanoseconds late = now() - *deadline;
+        latest = std::max(latest, late);
+        if (late > 20'000'000)
+            ++lateOver20ms;
     }
     bool outputRedirected() const override { return true; }
     console::AudioSink& audio() override { return m_audio; }
+
+    // How late the game's thread woke up from its waits: the latest, and how often by more than
+    // 20 ms.
+    console::Nanoseconds latest = 0;
+    int lateOver20ms = 0;
 
 private:
     console::AudioSink& m_audio;
@@ -158,7 +168,8 @@ private:
     console::AudioSink& m_device;
 };
 
-// Plays the programs in real time on the device behind `recorder`.
+// Plays the programs in real time on the device behind `recorder`, and says how late the game's
+// thread woke up.
 void playInRealTime(Recorder& recorder, const std::vector<Program>& programs)
 {
     ClockHost host(recorder);
@@ -169,6 +180,8 @@ void playInRealTime(Recorder& recorder, const std::vector<Program>& programs)
             program(console, game);
         console.runtime().sleepUntil(host.now() + 500'000'000);
     });
+    std::printf("  the game's thread woke up at most %.1f ms late, %d times more than 20 ms late\n", static_cast<double>(host.latest) / 1e6,
+        host.lateOver20ms);
 }
 
 // Runs `work` while one spinning thread per core competes with the game's and the device's.

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace host {
@@ -50,6 +52,19 @@ public:
 private:
     int m_saved;
 };
+
+// A sound server asks for more samples whenever its short buffer runs low, and the device's
+// thread must answer before it runs dry. SDL gives the thread the highest nice level, but with
+// every core busy even that wakes it up to 20 ms late now and then, longer than the buffer
+// lasts. Where the system allows it, the thread takes a low real-time priority instead: its work
+// per callback is short and bounded, and never waits for the game. Where it does not, the thread
+// stays as SDL made it. Each device opened has a thread of its own.
+void preferRealTime()
+{
+    sched_param parameters {};
+    parameters.sched_priority = 5;
+    pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &parameters);
+}
 
 // A device that has played nothing but silence for a second is closed, by a thread of its own,
 // and opened again when the next run is queued: an SDL device that is merely paused still
@@ -99,6 +114,7 @@ private:
         wanted.userdata = this;
         SDL_AudioSpec obtained {};
         m_idleReported = false;
+        m_threadPrepared = false;
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (m_device == 0)
             return false;
@@ -141,6 +157,8 @@ private:
     static void SDLCALL callback(void* userdata, Uint8* stream, int bytes)
     {
         auto* self = static_cast<SdlAudioSink*>(userdata);
+        if (!self->m_threadPrepared.exchange(true))
+            preferRealTime();
         auto* samples = reinterpret_cast<std::int16_t*>(stream);
         const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
         self->fill({ samples, count });
@@ -157,6 +175,7 @@ private:
     std::counting_semaphore<> m_wake { 0 };
     std::atomic<bool> m_idleReported { false };
     std::atomic<bool> m_quit { false };
+    std::atomic<bool> m_threadPrepared { false }; // by the callback of the device last opened
 };
 
 } // namespace
