@@ -54,8 +54,9 @@ if [ "$mode" = test ] || [ "$mode" = ci ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 
+# Each package once, however many of the lists name it.
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${packages[@]}" | awk '!seen[$0]++'); do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi
