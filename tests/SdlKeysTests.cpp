@@ -1,6 +1,7 @@
 // The window's keyboard translation: SDL key-down and text events in, key reports out.
 
 #include "host/window/SdlKeys.h"
+#include "tests/support/KeyReports.h"
 
 #include <gtest/gtest.h>
 
@@ -15,42 +16,10 @@ using console::Key;
 using console::KeyEvent;
 using host::SdlKeys;
 
-struct Report {
-    enum class Kind { Key, Modifier, Break, Pause, End };
-    Kind kind = Kind::Key;
-    KeyEvent key;
-    friend bool operator==(const Report&, const Report&) = default;
-};
-
-void PrintTo(const Report& report, std::ostream* out)
-{
-    static const char* const kinds[] = { "key", "modifier", "break", "pause", "end" };
-    *out << kinds[static_cast<int>(report.kind)];
-    if (report.kind != Report::Kind::Key)
-        return;
-    if (report.key.isCharacter())
-        *out << " character " << int(report.key.character);
-    else
-        *out << " special " << int(report.key.key) << " modifiers " << int(report.key.modifiers) << " code "
-             << int(report.key.code);
-}
-
-class RecordingEvents final : public console::HostEvents {
-public:
-    void keyPress(const KeyEvent& event) override { reports.push_back({ Report::Kind::Key, event }); }
-    void modifierPress() override { reports.push_back({ Report::Kind::Modifier, {} }); }
-    void breakRequest() override { reports.push_back({ Report::Kind::Break, {} }); }
-    void pauseRequest() override { reports.push_back({ Report::Kind::Pause, {} }); }
-    void endRequest(int) override { reports.push_back({ Report::Kind::End, {} }); }
-    bool endRequested() const override { return false; }
-    std::vector<Report> reports;
-};
-
-Report character(std::uint8_t code) { return { Report::Kind::Key, KeyEvent::ofCharacter(code) }; }
-Report special(Key key, std::uint8_t modifiers = 0, std::uint8_t code = 0)
-{
-    return { Report::Kind::Key, KeyEvent::ofKey(key, modifiers, code) };
-}
+using Report = host::KeyReport;
+using host::character;
+using host::RecordingEvents;
+using host::special;
 const Report modifier { Report::Kind::Modifier, {} };
 const Report breakKey { Report::Kind::Break, {} };
 const Report pauseKey { Report::Kind::Pause, {} };
