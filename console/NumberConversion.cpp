@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace console {
 
@@ -245,24 +246,18 @@ enum class Range { Fits, TooLarge, TooSmall };
 
 // The nearest value of the type to a text of digits and an exponent, ties to even; false when
 // it lies outside the type's range. Where the standard library has no floating-point
-// from_chars, the C library's strtod and strtof, which round correctly too and read this
+// from_chars, the C library's strtof and strtod, which round correctly too and read this
 // text alike in every locale (it has no decimal point).
-bool parseReal(const std::string& text, double& value)
+template<typename Real>
+bool parseReal(const std::string& text, Real& value)
 {
 #if defined(__cpp_lib_to_chars)
     return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc {};
 #else
-    value = std::strtod(text.c_str(), nullptr);
-    return true;
-#endif
-}
-
-bool parseReal(const std::string& text, float& value)
-{
-#if defined(__cpp_lib_to_chars)
-    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc {};
-#else
-    value = std::strtof(text.c_str(), nullptr);
+    if constexpr (std::is_same_v<Real, float>)
+        value = std::strtof(text.c_str(), nullptr);
+    else
+        value = std::strtod(text.c_str(), nullptr);
     return true;
 #endif
 }
