@@ -59,6 +59,9 @@ public:
     // with the program writes it, once the display is given back, where it stays to be read;
     // one whose output stays (a transcript) already holds it.
     virtual void leaveMessage(std::string_view) { }
+    // The run-time error report, as the console has just written it on the screen: a host that
+    // keeps a log of its own (a browser's console) writes it there too.
+    virtual void errorReported(std::string_view) { }
 };
 
 // Time: a monotonic clock for all waiting, and the local time of day (midnight on a host that

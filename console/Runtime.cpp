@@ -246,6 +246,7 @@ void Runtime::reportError(ErrorKind kind)
     report += " in line 1 of module MOLVEN   at address ";
     report += address;
     writeConsoleLine(report);
+    m_host.errorReported(report);
     if (!m_host.inputRedirected() && !m_host.outputRedirected())
         m_screen.endLine();
     finalKeyWait(report);

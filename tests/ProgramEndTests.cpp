@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,25 @@ TEST(ErrorReport, IsMadeWhereTheOperationFailsAndTheConsoleKeepsItsKind)
     EXPECT_EQ(test.console.runtime().reportedError(), console::ErrorKind::IllegalFunctionCall);
     EXPECT_EQ(test.row(2), "Illegal function call in line 1 of module MOLVEN   at address 0000:0000");
     EXPECT_EQ(test.row(1), "");
+}
+
+// A host with a log of its own is handed the report as it stands on the screen, once.
+TEST(ErrorReport, IsHandedToTheHostAsWritten)
+{
+    class LoggingHost final : public host::ScriptedHost {
+    public:
+        void errorReported(std::string_view report) override { reports.emplace_back(report); }
+        std::vector<std::string> reports;
+    };
+    LoggingHost host;
+    host.setOutputRedirected(true);
+    console::Console console(host);
+    EXPECT_EQ(console.run([&] {
+        console.setScreenMode(8);
+        console.setColor(16);
+    }),
+        1);
+    EXPECT_EQ(host.reports, std::vector<std::string> { "Illegal function call in line 1 of module MOLVEN   at address 0000:0000" });
 }
 
 } // namespace

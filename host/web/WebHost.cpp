@@ -51,7 +51,6 @@ void WebHost::enterGraphicsMode() { page::enterGraphicsMode(); }
 
 void WebHost::present(const console::Screen& screen)
 {
-    m_shown = &screen;
     const console::Screen::Pixels& pixels = screen.pixels();
     std::transform(pixels.begin(), pixels.end(), m_frame.begin(),
         [this](std::uint8_t colour) { return m_colours[colour & 15]; });
@@ -87,28 +86,12 @@ void WebHost::waitForEvents(std::optional<console::Nanoseconds> deadline, consol
 
 void WebHost::beep() { page::beep(); }
 
-// A status of 1 follows a run-time error report: the page logs the report's line as well.
-void WebHost::exitProgram(int exitStatus)
-{
-    if (exitStatus == 1)
-        logErrorReport();
-    page::exitProgram(exitStatus);
-}
+void WebHost::exitProgram(int exitStatus) { page::exitProgram(exitStatus); }
 
-void WebHost::logErrorReport() const
+// The page's console keeps the report after the screen has gone.
+void WebHost::errorReported(std::string_view report)
 {
-    if (!m_shown)
-        return;
-    constexpr std::string_view marker = " in line 1 of module ";
-    for (int row = 1; row <= console::textRows; ++row) {
-        std::string text;
-        for (int column = 1; column <= console::textColumns; ++column)
-            text += static_cast<char>(m_shown->cell(row, column).character);
-        if (text.find(marker) == std::string::npos)
-            continue;
-        text.erase(text.find_last_not_of(' ') + 1);
-        page::logError(text.data(), static_cast<std::int32_t>(text.size()));
-    }
+    page::logError(report.data(), static_cast<std::int32_t>(report.size()));
 }
 
 void WebHost::PageAudioSink::beginRun(console::Nanoseconds origin)

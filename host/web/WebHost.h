@@ -41,6 +41,7 @@ public:
 
     void beep() override;
     console::AudioSink& audio() override { return m_audio; }
+    void errorReported(std::string_view report) override;
 
     [[noreturn]] void exitProgram(int exitStatus) override;
 
@@ -58,10 +59,7 @@ private:
         std::int64_t m_endTick = 0; // of the last sound appended; 0 when none sounds
     };
 
-    void logErrorReport() const;
-
     PageAudioSink m_audio;
-    const console::Screen* m_shown = nullptr;
     std::array<std::uint32_t, 16> m_colours {};
     std::vector<std::uint32_t> m_frame; // what the canvas shows: red, green, blue, opaque
 };
