@@ -93,7 +93,8 @@ server, _, realtimeServer = run(["bench/measure-sound-server.sh", f"{build}/benc
 for name, output in (("sound server", server), ("sound server, its threads real-time", realtimeServer)):
     row(f"{name}: largest boundary error, all cores busy", find(r"Sound server: largest boundary error (\d+ samples)", output), "0 samples")
     row(f"{name}: underruns, all cores busy", find(r"sound server underruns: (\d+)", output), "0")
-    row(f"{name}: tone call to its first sample there", find(r"first sample at the server: ([\d.]+ ms)", output), "<= 60 ms")
+    row(f"{name}: tone call to its first sample there, worst of 3 runs", find(r"first sample at the server, .*?: ([\d.]+ ms) at most", output),
+        "<= 60 ms")
     row(f"{name}: game's thread woke up late, at most", find(r"woke up at most ([\d.]+ ms) late", output), "-")
 
 idle = run(["bench/measure-idle-audio.sh", game])

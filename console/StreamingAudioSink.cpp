@@ -30,12 +30,12 @@ bool StreamingAudioSink::idle() const
     return at != notIdle && at == m_pushes.load(std::memory_order_acquire);
 }
 
-// The device's own clock places the run: the lead from the sample it is handing out now, and
-// never before the end of the run it may still be playing. The host time is not needed: the
-// sequence starts a run at the moment it calls this.
-void StreamingAudioSink::beginRun(Nanoseconds)
+// The device's own clock places the run: the lead after the sample it is at now, and never
+// before the end of the run it may still be playing. The sequence starts a run at the moment
+// it calls this, so `origin` is now.
+void StreamingAudioSink::beginRun(Nanoseconds origin)
 {
-    m_queuedRunStart = std::max(m_devicePosition.load(std::memory_order_acquire) + m_lead, m_queuedEnd);
+    m_queuedRunStart = std::max(positionAt(origin) + m_lead, m_queuedEnd);
     m_queuedEnd = m_queuedRunStart;
     push({ Command::Kind::BeginRun, m_queuedRunStart, {} });
     runQueued();

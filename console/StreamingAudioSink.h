@@ -38,6 +38,8 @@ public:
     void fill(std::span<std::int16_t> out);
 
     std::int64_t underruns() const { return m_underruns.load(std::memory_order_relaxed); }
+    // The samples handed out so far, from any thread.
+    std::int64_t devicePosition() const { return m_devicePosition.load(std::memory_order_acquire); }
     std::int64_t sampleRate() const { return m_wave.sampleRate(); }
 
     // Whether the device has been idle since its last fill and nothing was queued after that:
@@ -48,6 +50,11 @@ protected:
     // On the game's thread, once the start of a new run is queued: a device that stopped
     // pulling while it was idle starts again.
     virtual void runQueued() { }
+    // The sample the device would be handing out at host time `time` if it handed them out one
+    // at a time as they are played; a run begins the lead after it. A device hands them out a
+    // whole callback at once, so without a clock to tell how far into that callback's time the
+    // host is, this is the end of what was handed out last: the latest the device can be at.
+    virtual std::int64_t positionAt(Nanoseconds) const { return devicePosition(); }
 
 private:
     struct Command {

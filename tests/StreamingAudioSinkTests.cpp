@@ -2,6 +2,8 @@
 
 #include "console/StreamingAudioSink.h"
 
+#include <algorithm>
+
 using console::Sound;
 using console::sampleOfTick;
 
@@ -140,6 +142,51 @@ TEST(StreamingAudioSink, ARunStartedWhileTheDeviceStillPlaysThePreviousOneFollow
     const std::vector<std::int16_t> tone = console::renderRun({ sweepStart.begin(), 1 }, rate);
     EXPECT_EQ(device.heardFrom(lead, tone.size()), tone);
     EXPECT_EQ(device.heardFrom(lead + static_cast<std::int64_t>(tone.size()), tone.size()), tone);
+}
+
+
+// A device that knows how far into its last callback's time the host is begins a run the lead
+// after that point, not the lead after the end of what it has handed out, and still never
+// before that end.
+class ClockedSink final : public console::StreamingAudioSink {
+public:
+    ClockedSink()
+        : StreamingAudioSink(rate, lead)
+    {
+    }
+    std::int64_t standsAt = 0;
+    console::Nanoseconds askedAbout = -1;
+
+private:
+    std::int64_t positionAt(console::Nanoseconds time) const override
+    {
+        const_cast<ClockedSink*>(this)->askedAbout = time;
+        return standsAt;
+    }
+};
+
+TEST(StreamingAudioSink, ARunBeginsTheLeadAfterWhereTheDeviceSaysItStands)
+{
+    struct Case {
+        std::int64_t standsAt;
+        std::int64_t runStart;
+    };
+    const std::int64_t handedOut = 3 * callback;
+    for (const Case& c : { Case { handedOut - 700, handedOut - 700 + lead }, Case { handedOut - lead - 10, handedOut } }) {
+        ClockedSink sink;
+        std::vector<std::int16_t> heard(handedOut, 1);
+        sink.fill(heard);
+        sink.standsAt = c.standsAt;
+        sink.beginRun(123'456'789);
+        EXPECT_EQ(sink.askedAbout, 123'456'789);
+        sink.append(sweepStart[0]);
+        std::vector<std::int16_t> more(5 * callback, 1);
+        sink.fill(more);
+        heard.insert(heard.end(), more.begin(), more.end());
+        const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; });
+        EXPECT_EQ(first - heard.begin(), c.runStart) << "standing at " << c.standsAt;
+        EXPECT_EQ(sink.underruns(), 0);
+    }
 }
 
 } // namespace

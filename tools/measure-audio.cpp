@@ -159,6 +159,7 @@ public:
         m_device.append(sound);
     }
     void stop() override { m_device.stop(); }
+    bool stillPlaying() const override { return m_device.stillPlaying(); }
 
     int runs = 0;
     std::vector<console::Nanoseconds> origins; // the host time of each run's first tone call
@@ -296,15 +297,16 @@ public:
         m_fd = -1;
     }
     const std::vector<std::int16_t>& samples() const { return m_samples; }
-    // When sample `index` was at the server, on the clock that the pieces which came before
-    // `until` keep: each piece arrived after its last sample was there, so the earliest any of
-    // them allows is the latest sample 0 can have been. The first half second is left out,
-    // while parec's buffers still hand over what waited in them.
+    // When sample `index` was at the server, on the clock that the pieces of the last second
+    // before `until` keep: each piece arrived after its last sample was there, so the earliest
+    // any of them allows is the latest sample 0 can have been. The first half second is left
+    // out, while parec's buffers still hand over what waited in them, and so is all before that
+    // last second, because the server's clock drifts from the host's.
     console::Nanoseconds timeOf(std::size_t index, console::Nanoseconds until) const
     {
         console::Nanoseconds start = std::numeric_limits<console::Nanoseconds>::max();
         for (const Arrival& arrival : m_arrivals)
-            if (arrival.time > m_arrivals.front().time + 500'000'000 && arrival.time < until)
+            if (arrival.time > std::max(m_arrivals.front().time + 500'000'000, until - 1'000'000'000) && arrival.time < until)
                 start = std::min(start, arrival.time - static_cast<console::Nanoseconds>(arrival.samples) * 1'000'000'000 / rate);
         return start + static_cast<console::Nanoseconds>(index) * 1'000'000'000 / rate;
     }
@@ -356,9 +358,23 @@ std::size_t unexpectedSilences(std::span<const std::int16_t> heard, std::span<co
     return silences > expected ? silences - expected : 0;
 }
 
+// Silence for longer than the device stays open without a sound: the next piece reopens it,
+// as every sound after a guess does in the game.
+void pauseUntilTheDeviceCloses(console::Console& console, game::Game&)
+{
+    console.runtime().sleepUntil(console.runtime().now() + 1'500'000'000);
+}
+
+// A short silence: the next piece finds the device open and running, as the title melody does.
+void pauseWithTheDeviceOpen(console::Console& console, game::Game&)
+{
+    console.runtime().sleepUntil(console.runtime().now() + 300'000'000);
+}
+
 // The sweeps and the melody through SDL's PulseAudio driver into the server that PULSE_SERVER
 // names (bench/measure-sound-server.sh starts one with a null sink), recorded from the sink's
-// monitor while every core is busy.
+// monitor while every core is busy. Each piece is a run of its own: the first finds the device
+// running, the others reopen it.
 void measureSoundServer(Totals& totals, const std::string& monitor)
 {
     std::printf("Sound server (PulseAudio, null sink), the sweeps and the melody with %u busy threads, recorded from %s:\n",
@@ -377,7 +393,13 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
         return;
     }
     Recorder recorder(*sink);
-    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, host::playTitleMelody, falling }); });
+    const std::vector<Program> pieces { rising, host::playTitleMelody, falling };
+    std::vector<Program> programs;
+    for (const Program& piece : pieces) {
+        programs.push_back(programs.empty() ? pauseWithTheDeviceOpen : pauseUntilTheDeviceCloses);
+        programs.push_back(piece);
+    }
+    withEveryCoreBusy([&] { playInRealTime(recorder, programs); });
     const std::int64_t sinkUnderruns = underrunsOf(*sink);
     sink.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -391,14 +413,15 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
             runs.emplace_back();
         runs.back().push_back(sound);
     }
-    std::size_t gaps = runs.empty() ? 0 : runs.size() - 1;
+    std::size_t gaps = runs.size() > pieces.size() ? runs.size() - pieces.size() : 0;
     auto position = samples.begin();
-    console::Nanoseconds firstAtServer = 0;
+    std::vector<double> delays;
     for (const std::vector<console::Sound>& run : runs) {
+        const std::size_t index = static_cast<std::size_t>(&run - runs.data());
         const auto first = std::find_if(position, samples.end(), [](std::int16_t s) { return s != 0; });
         const std::vector<std::int16_t> expected = console::renderRun(run, rate);
         if (samples.end() - first < static_cast<std::ptrdiff_t>(expected.size())) {
-            std::printf("  the recording ends before the sound does: %zu runs of %zu heard\n", static_cast<std::size_t>(&run - runs.data()), runs.size());
+            std::printf("  the recording ends before the sound does: %zu runs of %zu heard\n", index, runs.size());
             gaps += unexpectedSilences({ first, samples.end() }, run);
             totals.problems += 1;
             break;
@@ -407,11 +430,14 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
         auto last = first + static_cast<std::ptrdiff_t>(expected.size());
         while (last + 1 < samples.end() && (*last != 0 || *(last + 1) != 0))
             ++last;
-        if (firstAtServer == 0)
-            firstAtServer = recording.timeOf(static_cast<std::size_t>(first - samples.begin()), recorder.origins.front());
+        if (index < recorder.origins.size()) {
+            const console::Nanoseconds origin = recorder.origins[index];
+            const console::Nanoseconds atServer = recording.timeOf(static_cast<std::size_t>(first - samples.begin()), origin);
+            delays.push_back(static_cast<double>(atServer - origin) / 1e6);
+        }
         const std::span<const std::int16_t> heard(first, first + static_cast<std::ptrdiff_t>(expected.size()));
         const wave::Analysis analysis = wave::analyse(heard, run, rate);
-        report(runs.size() == 1 ? "sweeps, melody" : "a run of them", analysis);
+        report(index % 3 == 1 ? "melody" : "a sweep", analysis);
         totals.add(analysis);
         gaps += unexpectedSilences({ first, last }, run);
         position = last;
@@ -419,8 +445,14 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
     std::printf("  %zu sounds in %zu runs; gaps in the recording, or runs begun afresh: %zu; late sounds at the device: %lld\n",
         recorder.sounds.size(), runs.size(), gaps, static_cast<long long>(sinkUnderruns));
     std::printf("  sound server underruns: %zu\n", gaps + static_cast<std::size_t>(std::max<std::int64_t>(0, sinkUnderruns)));
-    std::printf("  delay from the first tone call to its first sample at the server: %.1f ms (goal <= 60 ms)\n",
-        static_cast<double>(firstAtServer - recorder.origins.front()) / 1e6);
+    if (delays.empty())
+        return;
+    std::string each;
+    for (const double delay : delays)
+        each += (each.empty() ? "" : ", ") + std::to_string(static_cast<int>(delay + 0.5));
+    std::printf("  delay from a run's first tone call to its first sample at the server, the device running, then reopened twice: "
+                "%.1f ms at most (goal <= 60 ms); each: %s ms\n",
+        *std::max_element(delays.begin(), delays.end()), each.c_str());
 }
 
 } // namespace

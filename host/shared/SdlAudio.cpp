@@ -1,6 +1,8 @@
 #include "host/shared/SdlAudio.h"
 
 #include "console/StreamingAudioSink.h"
+#include "host/shared/DeviceClock.h"
+#include "host/shared/SystemClock.h"
 
 #include <SDL.h>
 
@@ -22,9 +24,14 @@ constexpr int deviceRate = 48'000;
 // 20 ms a callback: a whole number of milliseconds, which keeps SDL's timer-driven drivers
 // (disk, dummy) at the real pace.
 constexpr int callbackSamples = 960;
-// The device plays the sequence this far behind its clock: room for two and a half callbacks
-// and for the game's thread waking up late.
-constexpr std::int64_t leadSamples = deviceRate / 20;
+// The device plays a run this far behind the sample it stands at when the run begins: room for
+// the callback that hands out a sound's first sample before it is due, for the game's thread
+// waking up late, and for the sound server's clock drifting from the host's over the melody.
+constexpr std::int64_t leadSamples = deviceRate / 25;
+// A stream that has just opened takes its first callback and most of a second one at once, to
+// fill the sound server's buffer, and then stands where a running one would stand three
+// quarters of a callback after the sample it began with.
+constexpr std::int64_t startOfAFreshStream = callbackSamples * 3 / 4;
 
 // The audio libraries below SDL write their complaints about missing devices to standard error,
 // which is the player's terminal: while the device is being opened it goes nowhere.
@@ -115,6 +122,7 @@ private:
         SDL_AudioSpec obtained {};
         m_idleReported = false;
         m_threadPrepared = false;
+        m_clock.forget();
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (m_device == 0)
             return false;
@@ -128,6 +136,7 @@ private:
             return;
         SDL_CloseAudioDevice(m_device);
         m_device = 0;
+        m_clock.forget();
     }
 
     void runQueued() override
@@ -161,11 +170,22 @@ private:
             preferRealTime();
         auto* samples = reinterpret_cast<std::int16_t*>(stream);
         const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+        const console::Nanoseconds start = monotonicNow();
+        const std::int64_t first = self->devicePosition();
         self->fill({ samples, count });
+        self->m_clock.noteCallback(start, first);
         if (!self->m_idleReported && self->idle()) {
             self->m_idleReported = true;
             self->m_wake.release();
         }
+    }
+
+    // Between callbacks the device is partway through playing what the last one handed out:
+    // its clock says how far, so that a run begins the lead after where the device really is
+    // rather than up to a callback later.
+    std::int64_t positionAt(console::Nanoseconds time) const override
+    {
+        return m_clock.positionAt(time).value_or(devicePosition() + startOfAFreshStream);
     }
 
     SDL_AudioDeviceID m_device = 0;
@@ -176,6 +196,7 @@ private:
     std::atomic<bool> m_idleReported { false };
     std::atomic<bool> m_quit { false };
     std::atomic<bool> m_threadPrepared { false }; // by the callback of the device last opened
+    DeviceClock m_clock { deviceRate };
 };
 
 } // namespace
