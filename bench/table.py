@@ -96,6 +96,7 @@ for name, output in (("sound server", server), ("sound server, its threads real-
     row(f"{name}: tone call to its first sample there, worst of 3 runs", find(r"first sample at the server, .*?: ([\d.]+ ms) at most", output),
         "<= 60 ms")
     row(f"{name}: game's thread woke up late, at most", find(r"woke up at most ([\d.]+ ms) late", output), "-")
+    row(f"{name}: processor time the hypervisor took meanwhile", find(r"\(steal\) meanwhile: ([\d.]+ %)", output), "-")
 
 idle = run(["bench/measure-idle-audio.sh", game])
 row("audio: CPU while waiting, disk driver", find(r"idle audio, disk driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")

@@ -358,6 +358,30 @@ std::size_t unexpectedSilences(std::span<const std::int16_t> heard, std::span<co
     return silences > expected ? silences - expected : 0;
 }
 
+// The processors' time so far, all of it and the part that the machine's hypervisor gave to
+// others (steal), in the kernel's ticks: in a virtual machine whose processors are shared, no
+// priority inside it keeps a thread from waiting that long.
+struct ProcessorTime {
+    unsigned long long all = 0;
+    unsigned long long stolen = 0;
+};
+
+ProcessorTime processorTime()
+{
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    ProcessorTime time;
+    stat >> cpu;
+    for (int field = 0; field < 8 && stat; ++field) {
+        unsigned long long ticks = 0;
+        stat >> ticks;
+        time.all += ticks;
+        if (field == 7)
+            time.stolen = ticks;
+    }
+    return time;
+}
+
 // Silence for longer than the device stays open without a sound: the next piece reopens it,
 // as every sound after a guess does in the game.
 void pauseUntilTheDeviceCloses(console::Console& console, game::Game&)
@@ -399,7 +423,12 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
         programs.push_back(programs.empty() ? pauseWithTheDeviceOpen : pauseUntilTheDeviceCloses);
         programs.push_back(piece);
     }
+    const ProcessorTime before = processorTime();
     withEveryCoreBusy([&] { playInRealTime(recorder, programs); });
+    const ProcessorTime after = processorTime();
+    if (after.all > before.all)
+        std::printf("  processor time taken by the hypervisor for other machines (steal) meanwhile: %.1f %%\n",
+            100.0 * static_cast<double>(after.stolen - before.stolen) / static_cast<double>(after.all - before.all));
     const std::int64_t sinkUnderruns = underrunsOf(*sink);
     sink.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
