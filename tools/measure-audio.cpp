@@ -476,9 +476,11 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
     std::printf("  sound server underruns: %zu\n", gaps + static_cast<std::size_t>(std::max<std::int64_t>(0, sinkUnderruns)));
     if (delays.empty())
         return;
+    // A run found in the recording before its own tone call was matched to the wrong place,
+    // after gaps had moved everything: it says nothing about the delay.
     std::string each;
     for (const double delay : delays)
-        each += (each.empty() ? "" : ", ") + std::to_string(static_cast<int>(delay + 0.5));
+        each += (each.empty() ? "" : ", ") + (delay < 0 ? std::string("lost in gaps") : std::to_string(static_cast<int>(delay + 0.5)));
     std::printf("  delay from a run's first tone call to its first sample at the server, the device running, then reopened twice: "
                 "%.1f ms at most (goal <= 60 ms); each: %s ms\n",
         *std::max_element(delays.begin(), delays.end()), each.c_str());
