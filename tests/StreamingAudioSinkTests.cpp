@@ -155,12 +155,12 @@ public:
     {
     }
     std::int64_t standsAt = 0;
-    console::Nanoseconds askedAbout = -1;
+    mutable console::Nanoseconds askedAbout = -1;
 
 private:
     std::int64_t positionAt(console::Nanoseconds time) const override
     {
-        const_cast<ClockedSink*>(this)->askedAbout = time;
+        askedAbout = time;
         return standsAt;
     }
 };

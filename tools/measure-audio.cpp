@@ -30,6 +30,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -417,11 +418,12 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
         return;
     }
     Recorder recorder(*sink);
-    const std::vector<Program> pieces { rising, host::playTitleMelody, falling };
+    const std::vector<std::pair<const char*, Program>> pieces { { "rising sweep", rising }, { "title melody", host::playTitleMelody },
+        { "falling sweep", falling } };
     std::vector<Program> programs;
-    for (const Program& piece : pieces) {
+    for (const auto& piece : pieces) {
         programs.push_back(programs.empty() ? pauseWithTheDeviceOpen : pauseUntilTheDeviceCloses);
-        programs.push_back(piece);
+        programs.push_back(piece.second);
     }
     const ProcessorTime before = processorTime();
     withEveryCoreBusy([&] { playInRealTime(recorder, programs); });
@@ -466,7 +468,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
         }
         const std::span<const std::int16_t> heard(first, first + static_cast<std::ptrdiff_t>(expected.size()));
         const wave::Analysis analysis = wave::analyse(heard, run, rate);
-        report(index % 3 == 1 ? "melody" : "a sweep", analysis);
+        report(index < pieces.size() ? pieces[index].first : "a run begun afresh", analysis);
         totals.add(analysis);
         gaps += unexpectedSilences({ first, last }, run);
         position = last;
