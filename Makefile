@@ -71,7 +71,7 @@ fuzz: setup-test
 
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio
+	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio web-reference
 	bench/table.py $(BUILD)
 
 build: setup

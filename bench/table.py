@@ -6,6 +6,7 @@ Usage: bench/table.py BUILD_DIRECTORY
 """
 
 import json
+import os
 import re
 import subprocess
 import sys
@@ -113,6 +114,18 @@ row("web: key event to echo on canvas", find(r"key event to echo on canvas: ([\d
 row("web: main thread while waiting, 10 s", find(r"main thread ([\d.]+ ms)", web), "about 0")
 row("web: browser processes while waiting, 10 s", find(r"all processes (\d+ ms)", web), "-")
 row("web: worklet underruns, all cores busy", find(r"worklet underruns, every core busy: (\d+)", web), "0")
+
+# The page's sound in both browsers, each into a sound server of its own, recorded there.
+reference = next((f"{build}/{where}/web-reference" for where in ("tests/web", "bench")
+                  if os.path.exists(f"{build}/{where}/web-reference")), "web-reference")
+sound = run(["node", "bench/measure-web-sound.mjs", f"{build}/web/site", f"{build}/web-tools", reference]) if built.returncode == 0 else built.stdout + built.stderr
+for browser in ("chromium", "firefox"):
+    waiting = re.search(rf"^{browser}: all processes over 10 s, waiting for a key: (\d+) ms; a blank page: (\d+) ms", sound, re.MULTILINE)
+    row(f"web, {browser}: all processes over 10 s waiting for a key, against a blank page",
+        f"{waiting.group(1)} ms / {waiting.group(2)} ms" if waiting else "not measured", "<= blank + 100 ms")
+for label in ("chromium", "firefox", "firefox, its audio threads real-time"):
+    row(f"web, {label}: dropouts in 20 recorded plays, all cores busy",
+        find(rf"^{re.escape(label)}: \d+ plays of the title melody .*?: dropouts (\d+)", sound), "0")
 
 width = max(len(r[0]) for r in rows)
 valueWidth = max(len(r[1]) for r in rows)

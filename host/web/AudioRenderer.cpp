@@ -43,4 +43,7 @@ MOLVENTARIK_EXPORT(fill) const std::int16_t* fill(std::int32_t count)
     return block.data();
 }
 
+// Whether a second of silence has been handed out with nothing queued since.
+MOLVENTARIK_EXPORT(idle) std::int32_t idle() { return sink->idle() ? 1 : 0; }
+
 MOLVENTARIK_EXPORT(underruns) double underruns() { return static_cast<double>(sink->underruns()); }

@@ -1,7 +1,6 @@
 // What the browser tests compare the page with, made by the native build: the finished title
 // screen, the font and palette to read the canvas back as text, the secret of a round begun at
-// noon, and the samples of the title melody and the falling sweep as the native renderer makes
-// them. Usage: web-reference OUTPUT_FOLDER SAMPLE_RATE
+// noon, and the samples of the title melody and of both sweeps as the native renderer makes them. Usage: web-reference OUTPUT_FOLDER SAMPLE_RATE
 
 #include "console/Console.h"
 #include "console/Font.h"
@@ -80,5 +79,8 @@ int main(int argc, char** argv)
     Run sweep;
     sweep.game.fallingSweep();
     writeSamples(folder + "/sweep.samples", soundsOf(sweep), sampleRate);
+    Run rising;
+    rising.game.risingSweep();
+    writeSamples(folder + "/rising.samples", soundsOf(rising), sampleRate);
     return 0;
 }

@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { SoundServer, findRuns, makeAudioThreadsRealTime } from './sound-server.mjs';
 
 const [browserName, site, referenceTool, tools] = process.argv.slice(2);
 const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
@@ -61,31 +62,18 @@ function serve() {
 
 // ---- The browser ------------------------------------------------------------------------------
 
-// A sound server of the test's own with a sink that plays nowhere: Firefox starts no audio
-// context without one, and this machine may have no sound card.
-async function soundServer() {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'molventarik-pulse-'));
-    const socket = path.join(folder, 'native');
-    const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
-        '-L', `module-native-protocol-unix socket=${socket} auth-anonymous=1`, '-L', 'module-null-sink sink_name=nowhere'],
-    { stdio: 'ignore', env: { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder } });
-    for (let tries = 0; tries < 100 && !fs.existsSync(socket); ++tries)
-        await sleep(50);
-    if (!fs.existsSync(socket))
-        throw new Error('the sound server did not start');
-    return { server, address: `unix:${socket}` };
-}
-
 async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
+    const env = sound ? sound.environment : process.env;
     if (browserName === 'firefox')
-        return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir,
-            env: { ...process.env, PULSE_SERVER: sound.address } });
+        return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env });
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--no-first-run', '--autoplay-policy=user-gesture-required'];
     if (process.getuid && process.getuid() === 0)
         args.push('--no-sandbox');
-    return puppeteer.launch({ executablePath: executable, headless: true, userDataDir, args });
+    // Heard, at the sound server.
+    return puppeteer.launch({ executablePath: executable, headless: true, userDataDir, args, env,
+        ignoreDefaultArgs: ['--mute-audio'] });
 }
 
 // Noon, always: the secret of every round is then the one the native build computed.
@@ -288,17 +276,39 @@ async function titleToPrompt(page, typedAhead) {
     await untilShown(page, 'the keys typed during the melody at the first prompt', `Bitte raten Sie die Zahl: ${typedAhead}`);
 }
 
-async function playRound(browser, url) {
+const outputState = (page) => page.evaluate(() => window.molventarik.audioState()?.state);
+
+// The melody and the sweep as the sound server played them, when it could be recorded: each
+// whole, with no silence inside, each sample as the native renderer makes it.
+function checkRecording(recorded, pieces) {
+    const runs = findRuns(recorded, pieces.map(([, samples]) => samples));
+    pieces.forEach(([description, samples], index) => {
+        const run = runs[index] || { found: false };
+        if (check(`${description}: at the sound server`, run.found, `${recorded.length} samples recorded`)) {
+            check(`${description}: at the sound server, whole and each sample as rendered`, run.dropouts === 0 && run.differing === 0,
+                `${run.dropouts} silences inside it (at samples ${run.silencesAt.slice(0, 10).join(', ')}), ${run.lengthError} samples longer, ${run.differing} of ${samples.length} samples differ`);
+        }
+    });
+}
+
+async function playRound(browser, url, sound) {
     const page = await openPage(browser, `${url}?record`);
+    const recording = sound && await sound.startRecording();
     check('the page is called Molventarik', (await page.title()) === 'Molventarik');
     check('the page has the game\'s icon', await page.evaluate(() => !!document.querySelector('link[rel=icon]')));
     await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
     // The key that starts the game is not typed into it.
     await page.keyboard.press('7');
     await until('the game starts after the start key', async () => (await state(page)) === 'playing', 10);
+    // What is checked on the recording is the page's sound, not this machine's scheduling: the
+    // browser's audio threads real-time, as on a desktop.
+    await until('the audio output starts', async () => (await outputState(page)) === 'running', 10);
+    makeAudioThreadsRealTime(browser.process().pid);
     await sleep(1500);
     await page.keyboard.type('2');
     await titleToPrompt(page, '2');
+    await until('the audio output stops while the game waits with nothing to play',
+        async () => (await outputState(page)) === 'suspended', 5);
 
     await page.keyboard.type('0');
     await page.keyboard.press('Enter');
@@ -314,14 +324,19 @@ async function playRound(browser, url) {
     await untilShown(page, 'the number sought after the fifth', `Die gesuchte Zahl war die  ${secret}`);
     await untilShown(page, 'the play-again question after a lost round', 'Noch ein Spiel (1=ja; 2=nein)?');
 
-    await sleep(6000); // the falling sweep
-    const sound = await worklet(page);
-    if (check('the worklet reports what it rendered', sound !== null && sound.sampleRate === sampleRate,
-        JSON.stringify(sound && sound.sampleRate))) {
-        const afterMelody = compareRun('the title melody', sound.samples, 0, melody);
-        compareRun('the falling sweep', sound.samples, afterMelody, sweep);
-        check('no sound reached the worklet late', sound.underruns === 0, `${sound.underruns} underruns`);
+    // The output, stopped while the game waited at its prompts, plays the sweep and stops again.
+    await until('the falling sweep plays', async () => (await outputState(page)) === 'running', 10);
+    makeAudioThreadsRealTime(browser.process().pid);
+    await until('and the audio output stops a second after it', async () => (await outputState(page)) === 'suspended', 15);
+    const rendered = await worklet(page);
+    if (check('the worklet reports what it rendered', rendered !== null && rendered.sampleRate === sampleRate,
+        JSON.stringify(rendered && rendered.sampleRate))) {
+        const afterMelody = compareRun('the title melody', rendered.samples, 0, melody);
+        compareRun('the falling sweep', rendered.samples, afterMelody, sweep);
+        check('no sound reached the worklet late', rendered.underruns === 0, `${rendered.underruns} underruns`);
     }
+    if (recording)
+        checkRecording(await sound.stopRecording(), [['the title melody', melody], ['the falling sweep', sweep]]);
 
     await page.keyboard.type('2');
     await page.keyboard.press('Enter');
@@ -332,6 +347,45 @@ async function playRound(browser, url) {
     await page.click('#again');
     await untilShown(page, 'play again starts a new game at the title', 'MOLVENTARIK', 10);
     return page;
+}
+
+// The sound switch, by click and by F8: off, nothing of the game's sound reaches the worklet or
+// the sound server; the browser keeps the setting for the page.
+async function soundSwitch(browser, url, sound) {
+    const page = await openPage(browser, `${url}?record`);
+    const shown = () => page.evaluate(() => {
+        const button = document.getElementById('sound');
+        return { role: button.getAttribute('role'), on: button.getAttribute('aria-checked'), name: button.getAttribute('aria-label'),
+            text: button.textContent };
+    });
+    let button = await shown();
+    check('the sound switch is a labelled switch, on at first, and shows it', button.role === 'switch' && button.on === 'true'
+        && button.name && button.text.includes('Ton an'), JSON.stringify(button));
+    await page.click('#sound');
+    button = await shown();
+    check('a click switches the sound off, and it shows it', button.on === 'false' && button.text.includes('Ton aus'), JSON.stringify(button));
+    check('without starting the game', (await state(page)) === 'start');
+    await page.reload();
+    button = await shown();
+    check('the switch is still off after a reload', button.on === 'false' && button.text.includes('Ton aus'), JSON.stringify(button));
+
+    const recording = sound && await sound.startRecording();
+    await page.click('#start');
+    await until('a game begun with the sound off plays', async () => (await state(page)) === 'playing', 10);
+    await until('with its audio output stopped, as with nothing to play', async () => (await outputState(page)) === 'suspended', 15);
+    const rendered = await worklet(page);
+    check('nothing of the melody reached the worklet', rendered && rendered.samples.every((sample) => sample === 0),
+        rendered && `${rendered.samples.filter((sample) => sample !== 0).length} samples not silent`);
+    if (recording) {
+        const heard = await sound.stopRecording();
+        check('nor the sound server', heard.length > 0 && heard.every((sample) => sample === 0),
+            `${heard.filter((sample) => sample !== 0).length} of ${heard.length} samples not silent`);
+    }
+    await page.keyboard.press('F8');
+    button = await shown();
+    check('F8 switches the sound on again, during the game', button.on === 'true' && button.text.includes('Ton an'), JSON.stringify(button));
+    check('and is kept', await page.evaluate(() => localStorage.getItem('molventarik.sound') === 'on'));
+    await page.close();
 }
 
 async function breakAndPause(browser, url) {
@@ -434,13 +488,16 @@ async function offline(browser, url, server) {
 }
 
 const { server, url } = await serve();
-const sound = browserName === 'firefox' ? await soundServer() : null;
+// A sound server of the test's own with a sink that plays nowhere, recorded: Firefox starts no
+// audio context without one, and this machine may have no sound card.
+const sound = await SoundServer.start();
 const browser = await launch(sound);
 console.log(`${await browser.version()} at ${url}`);
 try {
     // One after the other: a page in the background would have its timers slowed down.
-    await (await playRound(browser, url)).close();
+    await (await playRound(browser, url, sound)).close();
     await breakAndPause(browser, url);
+    await soundSwitch(browser, url, sound);
     if (browserName === 'chromium') {
         await touch(browser, url);
         await broken(browser, url);
@@ -452,7 +509,7 @@ try {
     await browser.close();
     server.kill();
     if (sound)
-        sound.server.kill();
+        sound.stop();
 }
 console.log(`${failures === 0 ? 'all passed' : `${failures} failed`}`);
 process.exit(failures === 0 ? 0 : 1);

@@ -1,5 +1,6 @@
 // The voice: the game's sounds rendered by the console's own square-wave renderer (audio.wasm),
-// a fixed lead behind the moment each run is heard of, on the audio thread.
+// a fixed lead behind the moment each run is heard of, on the audio thread. It says when it has
+// played a second of silence with nothing queued, so that the page can stop the audio output.
 
 import { systemImports } from './wasi.js';
 
@@ -13,6 +14,8 @@ class Voice extends AudioWorkletProcessor {
         this.renderer = null;
         this.pending = []; // until the renderer is made; null after
         this.recorded = record ? [] : null;
+        this.received = 0; // commands, counted as the page counts those it sends
+        this.idleSaid = false; // since the last command
         this.port.onmessage = (message) => this.receive(message.data);
         this.open(renderer, lead).catch((error) => {
             this.pending = null;
@@ -40,6 +43,8 @@ class Voice extends AudioWorkletProcessor {
     }
 
     receive(command) {
+        this.received += 1;
+        this.idleSaid = false;
         if (this.renderer) {
             this.command(command);
         } else if (this.pending) {
@@ -59,6 +64,8 @@ class Voice extends AudioWorkletProcessor {
             break;
         case 'stop':
             this.renderer.stop();
+            break;
+        case 'idle?': // answered once the renderer is idle
             break;
         case 'report':
             this.port.postMessage({
@@ -80,6 +87,10 @@ class Voice extends AudioWorkletProcessor {
             out[i] = samples[i] / 32768;
         if (this.recorded)
             this.recorded.push(samples.slice());
+        if (!this.idleSaid && this.renderer.idle()) {
+            this.idleSaid = true;
+            this.port.postMessage({ idle: this.received });
+        }
         return true;
     }
 }

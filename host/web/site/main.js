@@ -1,12 +1,13 @@
 // The page's side of the web host: the game (game.js) played on the canvas (screen.js) with the
-// keys and the touch keypad (keys.js) and the audio worklet (audio.js), from the start overlay to
-// the ended state (lifecycle.js).
+// keys and the touch keypad (keys.js) and the audio worklet (audio.js) with its switch
+// (sound-switch.js), from the start overlay to the ended state (lifecycle.js).
 
 import { Audio } from './audio.js';
 import { compileGame } from './game.js';
 import { EventQueue, listenToKeyboard, listenToKeypad } from './keys.js';
 import { Lifecycle } from './lifecycle.js';
 import { Screen, listenToFullscreenButton } from './screen.js';
+import { listenToSoundSwitch } from './sound-switch.js';
 
 const options = new URLSearchParams(location.search);
 const element = (id) => document.getElementById(id);
@@ -38,6 +39,7 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.Suspending !== 'functi
     listenToKeyboard(events);
     listenToKeypad(element('keypad'), events, options.has('keypad'));
     listenToFullscreenButton(element('fullscreen'));
+    listenToSoundSwitch(element('sound'), audio);
     lifecycle.listen();
 }
 
