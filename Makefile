@@ -78,6 +78,15 @@ fuzz: setup-test
 		grep -E '^(Done|stat::number_of_executed_units)' $$log; \
 	done
 
+# The tracked C++ files in the style of .clang-format (those in .clang-format-ignore aside):
+# `make format` rewrites them to it, `make format-check` fails on any that differ.
+CLANG_FORMAT ?= clang-format-19
+CXX_FILES = git ls-files -z '*.cpp' '*.h' '*.c'
+format: setup-test
+	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) -i
+format-check: setup-test
+	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror
+
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio
