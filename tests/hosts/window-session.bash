@@ -148,6 +148,17 @@ size_becomes() { # size
     return 1
 }
 
+# Waits until a command succeeds, trying it this many times a tenth of a second apart.
+until_true() { # attempts command...
+    local attempts=$1
+    shift
+    for _ in $(seq "$attempts"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Asks the window to close, as a window manager's close button does.
 close_window() { python3 "$session_dir/close_window.py" "$window"; }
 

@@ -72,15 +72,6 @@ print(len(lengths), len(whole), *(lengths if "-v" in sys.argv else []))
 PY
 }
 at_least_notes() { local heard; heard=$(notes_heard); [ "${heard%% *}" -ge "$1" ]; }
-until_true() { # attempts command... (a tenth of a second apart)
-    local attempts=$1
-    shift
-    for _ in $(seq "$attempts"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Whether the reader has copied everything the game wrote into the pipe.
 pipe_drained() {
     python3 - "$work/device" <<'PY'

@@ -80,9 +80,12 @@ setxkbmap -layout us
 if [ -n "$window_manager" ]; then
     xdotool key alt+Return
     check "Alt+Enter switches to fullscreen" size_becomes 1600x1200
-    read_screen
-    check "Alt+Enter does not reach the game: the line is still being edited" \
-        eval 'cells_are 1 1 "${prompt}ü$cursor_mark" && cells_are 2 1 "$(printf "%80s" "")"'
+    # The game draws the picture anew at the new size in its own time; a window caught before
+    # that does not read back.
+    line_still_edited() {
+        read_screen 2>/dev/null && cells_are 1 1 "${prompt}ü$cursor_mark" && cells_are 2 1 "$(printf "%80s" "")"
+    }
+    check "Alt+Enter does not reach the game: the line is still being edited" until_true 30 line_still_edited
     xdotool key alt+Return
     check "Alt+Enter again gives the window back its size" size_becomes 1280x960
 else
