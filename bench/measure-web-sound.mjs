@@ -49,12 +49,13 @@ const browsers = {
 async function launch(name, sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, `profile-${name}-`));
     if (name === 'firefox')
-        return puppeteer.launch({ browser: 'firefox', executablePath: browsers.firefox, headless: true, userDataDir, env: sound.environment });
+        return puppeteer.launch({ browser: 'firefox', executablePath: browsers.firefox, headless: true, userDataDir, env: sound.environment,
+            protocolTimeout: 600000 });
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
     if (process.getuid && process.getuid() === 0)
         args.push('--no-sandbox');
     // Heard, at the sound server.
-    return puppeteer.launch({ executablePath: browsers.chromium, headless: true, userDataDir, args, env: sound.environment,
+    return puppeteer.launch({ executablePath: browsers.chromium, headless: true, userDataDir, args, env: sound.environment, protocolTimeout: 600000,
         ignoreDefaultArgs: ['--mute-audio'] });
 }
 
