@@ -55,8 +55,8 @@ async function launch(name, sound) {
     if (process.getuid && process.getuid() === 0)
         args.push('--no-sandbox');
     // Heard, at the sound server.
-    return puppeteer.launch({ executablePath: browsers.chromium, headless: true, userDataDir, args, env: sound.environment, protocolTimeout: 600000,
-        ignoreDefaultArgs: ['--mute-audio'] });
+    return puppeteer.launch({ executablePath: browsers.chromium, headless: true, userDataDir, args, env: sound.environment,
+        protocolTimeout: 600000, ignoreDefaultArgs: ['--mute-audio'] });
 }
 
 // Noon, always: the secret of every round is then the one the native build computed.
