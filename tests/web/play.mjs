@@ -286,7 +286,8 @@ function checkRecording(recorded, pieces) {
         const run = runs[index] || { found: false };
         if (check(`${description}: at the sound server`, run.found, `${recorded.length} samples recorded`)) {
             check(`${description}: at the sound server, whole and each sample as rendered`, run.dropouts === 0 && run.differing === 0,
-                `${run.dropouts} silences inside it (at samples ${run.silencesAt.slice(0, 10).join(', ')}), ${run.lengthError} samples longer, ${run.differing} of ${samples.length} samples differ`);
+                `${run.dropouts} silences inside it (at samples ${run.silencesAt.slice(0, 10).join(', ')}), `
+                + `${run.lengthError} samples longer, ${run.differing} of ${samples.length} samples differ`);
         }
     });
 }
