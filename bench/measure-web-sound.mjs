@@ -2,7 +2,8 @@
 // null sink: the processor time of all the browser's processes over 10 s while the game waits at
 // a key with nothing to play, next to a blank page's; then the title melody and both sweeps
 // played by the game PLAYS times (20 unless given) with every core busy, recorded from the
-// sink's monitor, and the dropouts found in that recording.
+// sink's monitor, and the dropouts found in that recording: with the server and the browser as
+// they start here, and again with their audio threads real-time.
 // Usage: node bench/measure-web-sound.mjs SITE_FOLDER TOOLS_FOLDER WEB_REFERENCE [PLAYS]
 
 import { execFileSync, spawn } from 'node:child_process';
@@ -173,8 +174,13 @@ async function playPieces(name, page, browser, realTime) {
 }
 
 async function dropouts(name, realTime) {
-    const label = realTime ? `${name}, its audio threads real-time` : name;
+    const label = realTime ? `${name}, the server's and the browser's audio threads real-time` : name;
     const sound = await SoundServer.start();
+    if (realTime && !sound.makeRealTime()) {
+        console.log(`${label}: not measured, the server's threads cannot be made real-time here`);
+        sound.stop();
+        return;
+    }
     sound.keepSinkRunning();
     const browser = await launch(name, sound);
     try {
@@ -220,8 +226,10 @@ try {
     for (let core = 0; core < os.cpus().length; ++core)
         hogs.push(spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
     try {
-        // Firefox once as it starts here, and once with what a desktop's RealtimeKit gives it.
-        const passes = present.flatMap((name) => (name === 'firefox' ? [[name, false], [name, true]] : [[name, false]]));
+        // Each browser once with the server and itself as they start here, and once with the
+        // server's threads and the browser's audio threads real-time, as a desktop's RealtimeKit
+        // gives them (Chromium, allowed to, takes that for its own itself).
+        const passes = present.flatMap((name) => [[name, false], [name, true]]);
         await Promise.all(passes.map(([name, realTime]) => dropouts(name, realTime)
             .catch((error) => console.log(`${name}: dropouts not measured: ${error.message}`))));
     } finally {

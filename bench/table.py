@@ -123,7 +123,8 @@ for browser in ("chromium", "firefox"):
     waiting = re.search(rf"^{browser}: all processes over 10 s, waiting for a key: (\d+) ms; a blank page: (\d+) ms", sound, re.MULTILINE)
     row(f"web, {browser}: all processes over 10 s waiting for a key, against a blank page",
         f"{waiting.group(1)} ms / {waiting.group(2)} ms" if waiting else "not measured", "<= blank + 100 ms")
-for label in ("chromium", "firefox", "firefox, its audio threads real-time"):
+for label in ("chromium", "firefox", "chromium, the server's and the browser's audio threads real-time",
+              "firefox, the server's and the browser's audio threads real-time"):
     row(f"web, {label}: dropouts in 20 recorded plays, all cores busy",
         find(rf"^{re.escape(label)}: \d+ plays of the title melody .*?: dropouts (\d+)", sound), "0")
 

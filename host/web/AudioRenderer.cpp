@@ -44,6 +44,9 @@ MOLVENTARIK_EXPORT(fill) const std::int16_t* fill(std::int32_t count)
 }
 
 // Whether a second of silence has been handed out with nothing queued since.
-MOLVENTARIK_EXPORT(idle) std::int32_t idle() { return sink->idle() ? 1 : 0; }
+MOLVENTARIK_EXPORT(idle) std::int32_t idle()
+{
+    return sink->idle() ? 1 : 0;
+}
 
 MOLVENTARIK_EXPORT(underruns) double underruns() { return static_cast<double>(sink->underruns()); }

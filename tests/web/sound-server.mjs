@@ -102,6 +102,15 @@ export class SoundServer {
         return new Int16Array(bytes.buffer, bytes.byteOffset, Math.floor(bytes.length / 2));
     }
 
+    // All of the server's threads real-time, as a desktop's sound server may have them: what is
+    // left is the browser's part. False where that is not allowed.
+    makeRealTime() {
+        let made = true;
+        for (const task of fs.readdirSync(`/proc/${this.#server.pid}/task`))
+            made = spawnSync('chrt', ['-r', '-p', '5', task]).status === 0 && made;
+        return made;
+    }
+
     stop() {
         this.#recorder?.kill();
         this.#silence?.kill();
