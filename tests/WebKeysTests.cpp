@@ -107,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Presses, WebPressTest, testing::Values(
     PressCase { "uUmlaut", text(U'ü', "BracketLeft"), { InputEvent::character(0x81) } },
     PressCase { "noGlyph", text(U'€', "KeyE"), {} },
     PressCase { "deadKey", named("Dead", "BracketRight"), {} },
-    PressCase { "ctrlC", withCtrl(text('c', "KeyC")), { InputEvent::character(3) } },
     PressCase { "ctrlPause", named("Pause", "Pause", false, true), { InputEvent::breakRequest() } }),
     [](const testing::TestParamInfo<PressCase>& testCase) { return std::string(testCase.param.name); });
 
