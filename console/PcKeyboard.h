@@ -12,8 +12,8 @@
 //   gives 27 to 31, with Enter 10, with Backspace 127, with the space bar a blank and with Esc
 //   27. Ctrl with a key of the digit row is that digit as a special key (Ctrl+2 among them);
 //   Ctrl with any other key still ends a wait for a key but gives nothing.
-// - Alt with any key gives a special key, never a character: the letter, the digit, minus and
-//   equals by name, every other key as one without a meaning.
+// - Alt with any key gives a special key, never a character: the letter, the digit, minus,
+//   equals, Tab and the special keys by name, every other key as one without a meaning.
 // - Shift, Ctrl, Alt and the lock keys alone are modifier presses. Ctrl+Pause (Ctrl+Break) and
 //   Ctrl+Scroll Lock are the break; Pause alone and Ctrl+Num Lock the pause.
 
