@@ -2,6 +2,7 @@
 // check only which PC key its key codes name.
 
 #include "console/PcKeyboard.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/RecordingEvents.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,6 @@ const InputEvent breakRequest = InputEvent::breakRequest();
 const InputEvent pauseRequest = InputEvent::pauseRequest();
 constexpr std::nullopt_t typesItsText = std::nullopt;
 
-std::string nameOf(const testing::TestParamInfo<PressCase>& testCase) { return testCase.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(Alone, PcKeyboardTest, testing::Values(
     PressCase { "letter", { PcKey::A }, typesItsText },
     PressCase { "shiftedLetter", { PcKey::A, Shift }, typesItsText },
@@ -64,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Alone, PcKeyboardTest, testing::Values(
     PressCase { "shiftInsert", { PcKey::Insert, Shift }, special(Key::Insert, Shift) },
     PressCase { "printScreen", { PcKey::PrintScreen }, special(Key::PrintScreen) },
     PressCase { "f1", { PcKey::F1 }, special(Key::F1) },
-    PressCase { "shiftF12", { PcKey::F12, Shift }, special(Key::F12, Shift) }), nameOf);
+    PressCase { "shiftF12", { PcKey::F12, Shift }, special(Key::F12, Shift) }), host::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(WithCtrl, PcKeyboardTest, testing::Values(
     PressCase { "ctrlA", { PcKey::A, Ctrl }, character(1) },
@@ -88,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(WithCtrl, PcKeyboardTest, testing::Values(
     PressCase { "ctrlF5", { PcKey::F5, Ctrl }, special(Key::F5, Ctrl) },
     // Still a press that ends a wait for a key.
     PressCase { "ctrlEquals", { PcKey::Equals, Ctrl }, modifier },
-    PressCase { "ctrlSign", { PcKey::Other, Ctrl }, modifier }), nameOf);
+    PressCase { "ctrlSign", { PcKey::Other, Ctrl }, modifier }), host::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(WithAlt, PcKeyboardTest, testing::Values(
     PressCase { "altX", { PcKey::X, Alt }, special(Key::Letter, Alt, 'X') },
@@ -104,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(WithAlt, PcKeyboardTest, testing::Values(
     PressCase { "altSpace", { PcKey::Space, Alt }, special(Key::Other, Alt) },
     PressCase { "altEnter", { PcKey::Enter, Alt }, special(Key::Other, Alt) },
     PressCase { "altEscape", { PcKey::Escape, Alt }, special(Key::Other, Alt) },
-    PressCase { "altSign", { PcKey::Other, Alt }, special(Key::Other, Alt) }), nameOf);
+    PressCase { "altSign", { PcKey::Other, Alt }, special(Key::Other, Alt) }), host::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(ModifiersAndLocks, PcKeyboardTest, testing::Values(
     PressCase { "shiftAlone", { PcKey::Modifier, Shift }, modifier },
@@ -113,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(ModifiersAndLocks, PcKeyboardTest, testing::Values(
     PressCase { "numLock", { PcKey::NumLock }, modifier },
     PressCase { "scrollLock", { PcKey::ScrollLock }, modifier },
     PressCase { "altNumLock", { PcKey::NumLock, Alt }, modifier },
-    PressCase { "ctrlCapsLock", { PcKey::CapsLock, Ctrl }, modifier }), nameOf);
+    PressCase { "ctrlCapsLock", { PcKey::CapsLock, Ctrl }, modifier }), host::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(BreakAndPause, PcKeyboardTest, testing::Values(
     PressCase { "pause", { PcKey::Pause }, pauseRequest },
@@ -121,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(BreakAndPause, PcKeyboardTest, testing::Values(
     PressCase { "ctrlPauseIsTheBreak", { PcKey::Pause, Ctrl }, breakRequest },
     PressCase { "ctrlAltPause", { PcKey::Pause, Ctrl | Alt }, breakRequest },
     PressCase { "ctrlScrollLock", { PcKey::ScrollLock, Ctrl }, breakRequest },
-    PressCase { "ctrlNumLock", { PcKey::NumLock, Ctrl }, pauseRequest }), nameOf);
+    PressCase { "ctrlNumLock", { PcKey::NumLock, Ctrl }, pauseRequest }), host::CaseNamed());
 
 struct TextCase {
     const char* name;
@@ -151,6 +150,6 @@ INSTANTIATE_TEST_SUITE_P(Text, TypedCharacterTest, testing::Values(
     TextCase { "controlCharacter", U'\u0001', std::nullopt },
     TextCase { "enterAsText", U'\r', std::nullopt },
     TextCase { "deleteAsText", U'\u007F', std::nullopt }),
-    [](const testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.name); });
+    host::CaseNamed());
 
 } // namespace

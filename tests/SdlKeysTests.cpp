@@ -2,11 +2,11 @@
 // same presses are kept or swallowed.
 
 #include "host/window/SdlKeys.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/RecordingEvents.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,14 +28,6 @@ const Uint16 shift = KMOD_LSHIFT;
 const Uint16 ctrl = KMOD_LCTRL;
 const Uint16 alt = KMOD_LALT;
 const Uint16 altGr = KMOD_RALT;
-
-std::string identifierOf(const std::string& name)
-{
-    std::string identifier;
-    for (char c : name)
-        identifier += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return identifier;
-}
 
 struct KeyCase {
     std::string name;
@@ -95,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyTest,
         KeyCase { "Pause", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), { PcKey::Pause } },
         KeyCase { "Pause by its place", keysym(SDL_SCANCODE_PAUSE, SDLK_UNKNOWN, ctrl),
             { PcKey::Pause, console::Ctrl } }),
-    [](const testing::TestParamInfo<KeyCase>& testCase) { return identifierOf(testCase.param.name); });
+    host::CaseNamed());
 
 // One press as SDL reports it: the key going down, the text it types if any, the key going up.
 struct Press {
@@ -137,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeysPress,
         Press { "Ctrl+Pause is the break", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE, ctrl), nullptr, { InputEvent::breakRequest() } },
         Press { "Alt+Enter belongs to the window", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt), nullptr, {}, true },
         Press { "F11 belongs to the window", keysym(SDL_SCANCODE_F11, SDLK_F11), nullptr, {}, true }),
-    [](const testing::TestParamInfo<Press>& testCase) { return identifierOf(testCase.param.name); });
+    host::CaseNamed());
 
 // Text with no key-down of its own (an input method, a key remapped for the moment) is kept,
 // also while a modifier that delivered nothing but its press is still held.

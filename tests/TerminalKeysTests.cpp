@@ -2,6 +2,7 @@
 // stand for. What the key then means is the PC keyboard's (PcKeyboardTests).
 
 #include "host/terminal/TerminalKeys.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/RecordingEvents.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysTest,
         KeyCase { "Enter is carriage return in raw mode", "\r", { key(PcKey::Enter) } },
         KeyCase { "Tab", "\t", { key(PcKey::Tab) } },
         KeyCase { "Ctrl+C is the character, not the break", "\x03", { key(PcKey::C, Ctrl) } },
-        KeyCase { "control characters are Ctrl with a key", "\x01\x0b\x1c\x1d\x1e\x1f",
+        KeyCase { "control bytes", "\x01\x0b\x1c\x1d\x1e\x1f",
             { key(PcKey::A, Ctrl), key(PcKey::K, Ctrl), key(PcKey::Backslash, Ctrl), key(PcKey::RightBracket, Ctrl),
                 key(PcKey::Digit6, Ctrl), key(PcKey::Minus, Ctrl) } },
         KeyCase { "Backspace sends 127", "\x7f", { key(PcKey::Backspace) } },
@@ -82,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysTest,
         KeyCase { "the Linux console's function keys", "\x1b[[A\x1b[[E", { key(PcKey::F1), key(PcKey::F5) } },
         KeyCase { "Shift+Tab", "\x1b[Z", { key(PcKey::Tab, Shift) } },
         KeyCase { "keypad Enter in application mode", "\x1bOM", { key(PcKey::Enter) } },
-        KeyCase { "keypad digits and signs in application mode", "\x1bOp\x1bOy\x1bOk\x1bOX", { ch('0'), ch('9'), ch('+'), ch('=') } },
-        KeyCase { "Alt with letters, digits, minus and equals", "\x1bx\x1bQ\x1b" "7\x1b-\x1b=",
+        KeyCase { "keypad digits and signs", "\x1bOp\x1bOy\x1bOk\x1bOX", { ch('0'), ch('9'), ch('+'), ch('=') } },
+        KeyCase { "Alt with letter, digit, minus, equals", "\x1bx\x1bQ\x1b" "7\x1b-\x1b=",
             { key(PcKey::X, Alt), key(PcKey::Q, Alt | Shift), key(PcKey::Digit7, Alt), key(PcKey::Minus, Alt),
                 key(PcKey::Equals, Alt) } },
         KeyCase { "Alt with another sign", "\x1b,", { key(PcKey::Other, Alt) } },
@@ -100,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysTest,
         KeyCase { "a broken sequence", "\xc3" "a", { unknown(), ch('a') } },
         KeyCase { "an overlong form", "\xe0\x80\xa1", { unknown() } },
         KeyCase { "a sequence no key sends", "\x1b[99x\x1b[42~", { unknown(), unknown() } },
-        KeyCase { "a sequence broken off by a control byte", "\x1b[1\r", { unknown(), key(PcKey::Enter) } },
+        KeyCase { "a sequence cut off by a control byte", "\x1b[1\r", { unknown(), key(PcKey::Enter) } },
         KeyCase { "a sequence that never ends", "\x1b[" + std::string(40, '1') + "A",
-            { unknown(), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('A') } }));
+            { unknown(), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('A') } }),
+    host::CaseNamed());
 
 struct TimeOutCase {
     const char* name;
@@ -130,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Silence, TerminalKeysTimeOutTest,
         TimeOutCase { "Alt+[", "\x1b[", key(PcKey::Other, Alt) },
         TimeOutCase { "Alt+O", "\x1bO", key(PcKey::O, Alt | Shift) },
         TimeOutCase { "half a sequence", "\x1b[1;5", unknown() },
-        TimeOutCase { "half a character", "\xe2\x89", unknown() }));
+        TimeOutCase { "half a character", "\xe2\x89", unknown() }),
+    host::CaseNamed());
 
 TEST(TerminalKeysTest, EscFollowedByAnotherKeyLaterIsStillOneKeyEach)
 {

@@ -2,6 +2,7 @@
 // text they give.
 
 #include "host/web/WebKeys.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/RecordingEvents.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,6 @@ TEST_P(WebKeyTest, PageKeyNamesThisPcKey)
     EXPECT_EQ(host::pcKeyOf(GetParam().key), GetParam().names);
 }
 
-std::string nameOf(const testing::TestParamInfo<KeyCase>& testCase) { return testCase.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(Keys, WebKeyTest, testing::Values(
     KeyCase { "letter", text('a', "KeyA"), { PcKey::A } },
     KeyCase { "capital", text('A', "KeyA", true), { PcKey::A, console::Shift } },
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WebKeyTest, testing::Values(
     KeyCase { "ctrlScrollLock", named("ScrollLock", "ScrollLock", false, true), { PcKey::ScrollLock, console::Ctrl } },
     KeyCase { "pause", named("Pause", "Pause"), { PcKey::Pause } },
     // Ctrl+Pause is Ctrl+Break, which some systems name Cancel.
-    KeyCase { "ctrlBreakNamedCancel", named("Cancel", "Pause", false, true), { PcKey::Pause, console::Ctrl } }), nameOf);
+    KeyCase { "ctrlBreakNamedCancel", named("Cancel", "Pause", false, true), { PcKey::Pause, console::Ctrl } }), host::CaseNamed());
 
 struct PressCase {
     const char* name;
@@ -108,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Presses, WebPressTest, testing::Values(
     PressCase { "noGlyph", text(U'€', "KeyE"), {} },
     PressCase { "deadKey", named("Dead", "BracketRight"), {} },
     PressCase { "ctrlPause", named("Pause", "Pause", false, true), { InputEvent::breakRequest() } }),
-    [](const testing::TestParamInfo<PressCase>& testCase) { return std::string(testCase.param.name); });
+    host::CaseNamed());
 
 } // namespace
