@@ -12,12 +12,14 @@ class HostEvents;
 // script of the test host holds, and what a test compares. deliver() makes it the call of
 // HostEvents it stands for.
 struct InputEvent {
+    // Key: a press that delivers `key`. Modifier: a press that delivers nothing but ends a wait
+    // for a key. End: the program is to end, with `exitStatus`.
     enum class Kind : std::uint8_t {
-        Key,      // a key press that delivers `key`
-        Modifier, // a press that delivers nothing but ends a wait for a key
+        Key,
+        Modifier,
         Break,
         Pause,
-        End,      // the program is to end, with `exitStatus`
+        End,
     };
     Kind kind = Kind::Key;
     KeyEvent key;

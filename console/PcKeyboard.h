@@ -27,6 +27,7 @@ namespace console {
 
 // The keys of a PC keyboard, each by its place: what a US keyboard prints on it. Hosts name the
 // letters by the layout's letter (Ctrl+Z is the key that says Z), every other key by its place.
+// clang-format off: the keys in rows, as they stand on the keyboard
 enum class PcKey : std::uint8_t {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, // the digit row
@@ -51,6 +52,7 @@ enum class PcKey : std::uint8_t {
     Pause, // with Ctrl: Break
     Other, // any other key: one of the layout's signs, or one the PC keyboard gives no meaning
 };
+// clang-format on
 
 constexpr PcKey letterKey(char capital) { return static_cast<PcKey>(static_cast<int>(PcKey::A) + (capital - 'A')); }
 constexpr PcKey digitKey(char digit) { return static_cast<PcKey>(static_cast<int>(PcKey::Digit0) + (digit - '0')); }

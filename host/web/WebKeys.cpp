@@ -11,7 +11,7 @@ using console::PcKey;
 
 using KeyName = std::pair<std::string_view, PcKey>;
 
-template <std::size_t size>
+template<std::size_t size>
 std::optional<PcKey> find(const KeyName (&names)[size], std::string_view name)
 {
     for (const auto& [known, pcKey] : names) {
@@ -24,18 +24,36 @@ std::optional<PcKey> find(const KeyName (&names)[size], std::string_view name)
 std::optional<PcKey> namedKeyOf(std::string_view key)
 {
     constexpr KeyName names[] = {
-        { "ArrowUp", PcKey::Up }, { "ArrowDown", PcKey::Down }, { "ArrowLeft", PcKey::Left },
-        { "ArrowRight", PcKey::Right }, { "Home", PcKey::Home }, { "End", PcKey::End },
-        { "Insert", PcKey::Insert }, { "Delete", PcKey::Delete }, { "PageUp", PcKey::PageUp },
-        { "PageDown", PcKey::PageDown }, { "PrintScreen", PcKey::PrintScreen },
-        { "Enter", PcKey::Enter }, { "Backspace", PcKey::Backspace }, { "Tab", PcKey::Tab },
+        { "ArrowUp", PcKey::Up },
+        { "ArrowDown", PcKey::Down },
+        { "ArrowLeft", PcKey::Left },
+        { "ArrowRight", PcKey::Right },
+        { "Home", PcKey::Home },
+        { "End", PcKey::End },
+        { "Insert", PcKey::Insert },
+        { "Delete", PcKey::Delete },
+        { "PageUp", PcKey::PageUp },
+        { "PageDown", PcKey::PageDown },
+        { "PrintScreen", PcKey::PrintScreen },
+        { "Enter", PcKey::Enter },
+        { "Backspace", PcKey::Backspace },
+        { "Tab", PcKey::Tab },
         { "Escape", PcKey::Escape },
         // Ctrl+Pause is Ctrl+Break, which some systems name Cancel.
-        { "Pause", PcKey::Pause }, { "Cancel", PcKey::Pause },
-        { "CapsLock", PcKey::CapsLock }, { "NumLock", PcKey::NumLock }, { "ScrollLock", PcKey::ScrollLock },
-        { "Shift", PcKey::Modifier }, { "Control", PcKey::Modifier }, { "Alt", PcKey::Modifier },
-        { "AltGraph", PcKey::Modifier }, { "Meta", PcKey::Modifier }, { "OS", PcKey::Modifier },
-        { "Super", PcKey::Modifier }, { "Hyper", PcKey::Modifier }, { "Fn", PcKey::Modifier },
+        { "Pause", PcKey::Pause },
+        { "Cancel", PcKey::Pause },
+        { "CapsLock", PcKey::CapsLock },
+        { "NumLock", PcKey::NumLock },
+        { "ScrollLock", PcKey::ScrollLock },
+        { "Shift", PcKey::Modifier },
+        { "Control", PcKey::Modifier },
+        { "Alt", PcKey::Modifier },
+        { "AltGraph", PcKey::Modifier },
+        { "Meta", PcKey::Modifier },
+        { "OS", PcKey::Modifier },
+        { "Super", PcKey::Modifier },
+        { "Hyper", PcKey::Modifier },
+        { "Fn", PcKey::Modifier },
     };
     if (auto named = find(names, key))
         return named;
@@ -72,9 +90,15 @@ std::optional<PcKey> placeOf(std::string_view code)
     if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
         return console::digitKey(code[5]);
     constexpr KeyName places[] = {
-        { "Minus", PcKey::Minus }, { "Equal", PcKey::Equals }, { "BracketLeft", PcKey::LeftBracket },
-        { "Backslash", PcKey::Backslash }, { "BracketRight", PcKey::RightBracket }, { "Space", PcKey::Space },
-        { "Pause", PcKey::Pause }, { "NumLock", PcKey::NumLock }, { "ScrollLock", PcKey::ScrollLock },
+        { "Minus", PcKey::Minus },
+        { "Equal", PcKey::Equals },
+        { "BracketLeft", PcKey::LeftBracket },
+        { "Backslash", PcKey::Backslash },
+        { "BracketRight", PcKey::RightBracket },
+        { "Space", PcKey::Space },
+        { "Pause", PcKey::Pause },
+        { "NumLock", PcKey::NumLock },
+        { "ScrollLock", PcKey::ScrollLock },
     };
     return find(places, code);
 }

@@ -46,7 +46,8 @@ std::optional<PcKey> namedKeyOf(SDL_Keycode sym)
     case SDLK_PAGEUP: return PcKey::PageUp;
     case SDLK_PAGEDOWN: return PcKey::PageDown;
     case SDLK_PRINTSCREEN: return PcKey::PrintScreen;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return PcKey::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return PcKey::Enter;
     case SDLK_BACKSPACE: return PcKey::Backspace;
     case SDLK_TAB: return PcKey::Tab;
     case SDLK_ESCAPE: return PcKey::Escape;
@@ -55,10 +56,14 @@ std::optional<PcKey> namedKeyOf(SDL_Keycode sym)
     case SDLK_CAPSLOCK: return PcKey::CapsLock;
     case SDLK_NUMLOCKCLEAR: return PcKey::NumLock;
     case SDLK_SCROLLLOCK: return PcKey::ScrollLock;
-    case SDLK_LSHIFT: case SDLK_RSHIFT:
-    case SDLK_LCTRL: case SDLK_RCTRL:
-    case SDLK_LALT: case SDLK_RALT:
-    case SDLK_LGUI: case SDLK_RGUI:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
     case SDLK_MODE:
         return PcKey::Modifier;
     default:
@@ -143,7 +148,11 @@ bool isFullscreenKey(const SDL_Keysym& key)
 bool canType(PcKey key)
 {
     switch (key) {
-    case PcKey::Modifier: case PcKey::CapsLock: case PcKey::NumLock: case PcKey::ScrollLock: case PcKey::Pause:
+    case PcKey::Modifier:
+    case PcKey::CapsLock:
+    case PcKey::NumLock:
+    case PcKey::ScrollLock:
+    case PcKey::Pause:
         return false;
     default:
         return true;
