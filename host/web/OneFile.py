@@ -7,7 +7,6 @@ inside the file. There is no service worker: the file is its own offline copy.
 Usage: OneFile.py SITE_FOLDER OUTPUT_FILE"""
 
 import base64
-import json
 import re
 import sys
 from pathlib import Path
@@ -47,28 +46,25 @@ def joined(site, entry):
     return '\n'.join(parts)
 
 
-def script_string(text):
-    return json.dumps(text).replace('<', '\\u003c')
+def encoded(data):
+    return base64.b64encode(data).decode()
 
 
 def main():
     site, output = Path(sys.argv[1]), Path(sys.argv[2])
-    carried = {
-        'game.wasm': ('application/wasm', base64.b64encode((site / 'game.wasm').read_bytes()).decode()),
-        'audio.wasm': ('application/wasm', base64.b64encode((site / 'audio.wasm').read_bytes()).decode()),
-        'audio-worklet.js': ('text/javascript', None),
-    }
     worklet = joined(site, 'audio-worklet.js')
-    files = ',\n'.join(
-        f"  {script_string(name)}: carry({script_string(kind)}, {script_string(data)}, true)" if data else
-        f"  {script_string(name)}: carry({script_string(kind)}, {script_string(worklet)}, false)"
-        for name, (kind, data) in carried.items())
+    # The WebAssembly modules as blob: URLs; the worklet, which a page from the disk cannot load
+    # from a blob: URL, as a data: URL.
+    files = ',\n'.join([
+        f"  'game.wasm': carry('application/wasm', '{encoded((site / 'game.wasm').read_bytes())}')",
+        f"  'audio.wasm': carry('application/wasm', '{encoded((site / 'audio.wasm').read_bytes())}')",
+        f"  'audio-worklet.js': 'data:text/javascript;base64,{encoded(worklet.encode())}'",
+    ])
     answer = f"""<script>
 // The site's files, carried in this file: what the page fetches or loads by name is answered
 // from here.
 (() => {{
-  const carry = (type, data, base64) => URL.createObjectURL(new Blob(
-    [base64 ? Uint8Array.from(atob(data), (c) => c.charCodeAt(0)) : data], {{ type }}));
+  const carry = (type, data) => URL.createObjectURL(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], {{ type }}));
   const files = window.molventarikFiles = {{
 {files}
   }};
@@ -84,8 +80,8 @@ def main():
 </script>
 """
     page = (site / 'index.html').read_text()
-    svg = base64.b64encode((site / 'icon.svg').read_bytes()).decode()
-    png = base64.b64encode((site / 'icon.png').read_bytes()).decode()
+    svg = encoded((site / 'icon.svg').read_bytes())
+    png = encoded((site / 'icon.png').read_bytes())
     replacements = [
         ('<link rel="icon" href="icon.svg"', f'<link rel="icon" href="data:image/svg+xml;base64,{svg}"'),
         ('<link rel="icon" href="icon.png"', f'<link rel="icon" href="data:image/png;base64,{png}"'),

@@ -222,7 +222,12 @@ async function oneFile(browser, helpers) {
     await page.keyboard.type('50');
     await page.keyboard.press('Enter');
     await untilShown(page, 'a guess answered in the one file', tooSmallOrLarge(50));
-    const sound = await worklet(page);
+    // The worklet plays a lead behind the game, later still when its context was slow to start.
+    let sound = null;
+    await until('the one file\'s worklet has rendered the melody', async () => {
+        sound = await worklet(page);
+        return sound !== null && sound.samples.length > melody.length + 48000;
+    }, 10);
     if (check('the one file\'s worklet reports what it rendered', sound !== null))
         compareRun('the one file\'s title melody', sound.samples, 0, melody);
     await page.close();
