@@ -11,6 +11,7 @@ export async function playPage(browser, url, helpers) {
     await screenReader(browser, url, helpers);
     await frame(browser, url, helpers);
     await withoutJspi(browser, url, helpers);
+    await smallWindow(browser, url, helpers);
     if (chromium) {
         await leavingFullscreen(browser, url, helpers);
         await phoneLandscape(browser, url, helpers);
@@ -134,6 +135,23 @@ async function withoutJspi(browser, url, { check, sleep }) {
     await sleep(500);
     check('and stops there, with no uncaught error', errors.length === 0
         && (await page.evaluate(() => window.molventarik.state)) === 'start', errors.join('\n'));
+    await page.close();
+}
+
+// The keys' help where there is a keyboard: unfolded in a large window, folded away in a small one.
+async function smallWindow(browser, url, { check }) {
+    const page = await browser.newPage();
+    const help = () => page.evaluate(() => ({ open: document.getElementById('help').open,
+        bar: Math.round(document.getElementById('bar').getBoundingClientRect().height) }));
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(url);
+    const large = await help();
+    check('a large window shows the keys\' help', large.open, JSON.stringify(large));
+    await page.setViewport({ width: 851, height: 393 });
+    await page.waitForFunction(() => !document.getElementById('help').open, { timeout: 5000 }).catch(() => {});
+    const small = await help();
+    check('a small window folds it away to one line', !small.open && small.bar <= 30 && small.bar < large.bar,
+        JSON.stringify({ large, small }));
     await page.close();
 }
 

@@ -86,7 +86,6 @@ export class Lifecycle {
         if (this.#state !== State.start)
             return;
         window.focus();
-        this.#overlays.start.focus({ preventScroll: true });
         this.#state = State.starting;
         // Keys pressed while the game is still being started go into its type-ahead as well.
         this.#parts.events.open();
