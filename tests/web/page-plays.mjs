@@ -75,15 +75,15 @@ async function screenReader(browser, url, helpers) {
         const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
         check(`the accessibility tree holds "${answer}"`, tree.includes(answer));
         check('and names the canvas', tree.includes('Bildschirm von Molventarik'));
-        // The browser itself asks: a dialog, which is dismissed.
-        const asked = new Promise((resolve) => page.once('dialog', (dialog) => {
-            resolve(dialog.type());
-            dialog.dismiss();
-        }));
-        await page.close({ runBeforeUnload: true });
-        check('closing the tab in a round asks first', (await Promise.race([asked, helpers.sleep(5000)])) === 'beforeunload');
-        check('and the page stays when the player says so', !page.isClosed());
     }
+    // The browser itself asks: a dialog, which is dismissed.
+    const asked = new Promise((resolve) => page.once('dialog', (dialog) => {
+        resolve(dialog.type());
+        dialog.dismiss();
+    }));
+    await page.close({ runBeforeUnload: true });
+    check('closing the tab in a round asks first', (await Promise.race([asked, helpers.sleep(5000)])) === 'beforeunload');
+    check('and the page stays when the player says so', !page.isClosed());
     for (let attempt = 2; attempt <= 5; ++attempt) {
         await page.keyboard.type(String(guess));
         await page.keyboard.press('Enter');
