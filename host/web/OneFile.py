@@ -42,6 +42,9 @@ def joined(site, entry):
             return f"const {{ {names} }} = modules['{match.group(2)}'];\n"
 
         body = EXPORT.sub(lambda m: m.group(0)[len('export '):], IMPORT.sub(bind, source))
+        left = re.search(r'^(import|export)\b.*', body, re.M)
+        if left:
+            raise SystemExit(f'{name}: cannot join a module that says {left.group(0)!r}')
         parts.append(f"modules['{name}'] = (() => {{\n{body}\nreturn {{ {', '.join(exports)} }};\n}})();")
     return '\n'.join(parts)
 
