@@ -492,7 +492,10 @@ async function offline(browser, url, server) {
 const { server, url } = await serve();
 // A sound server of the test's own with a sink that plays nowhere, recorded: Firefox starts no
 // audio context without one, and this machine may have no sound card.
+// Its threads real-time where allowed, as a desktop's may run: the recording is checked for the
+// page's sound, not for how this machine schedules the server.
 const sound = await SoundServer.start();
+sound?.makeRealTime();
 const browser = await launch(sound);
 console.log(`${await browser.version()} at ${url}`);
 try {
