@@ -33,7 +33,8 @@ TEST_F(BreakTest, BreakWhileTheLineEditorWaitsWritesAtTheEditCursor)
     EXPECT_EQ(row(3), "");
     EXPECT_TRUE(test.host.scriptDone());
     EXPECT_TRUE(test.host.displayRestored);
-    EXPECT_TRUE(test.host.leftMessages.empty()); // the player saw it and pressed a key
+    // Kept for after the end too, where the display that showed it is gone.
+    EXPECT_EQ(test.host.leftMessages, std::vector<std::string> { "*Break*" });
 }
 
 // The key that ends the pause is the break key itself: the break is acted on at once, with

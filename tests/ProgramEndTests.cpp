@@ -98,7 +98,7 @@ TEST(ErrorReport, IsHandedToTheHostAsWritten)
 {
     class LoggingHost final : public host::ScriptedHost {
     public:
-        void errorReported(std::string_view report) override { reports.emplace_back(report); }
+        void leaveMessage(std::string_view report) override { reports.emplace_back(report); }
         std::vector<std::string> reports;
     };
     LoggingHost host;

@@ -80,16 +80,9 @@ void TerminalHost::restoreDisplay()
 {
     m_graphics = false;
     if (m_transcript)
-        m_transcript->restoreDisplay();
+        m_transcript->finish();
     releaseTerminal();
-    write(m_leftMessages);
-    m_leftMessages.clear();
-}
-
-void TerminalHost::leaveMessage(std::string_view text)
-{
-    m_leftMessages.append(text);
-    m_leftMessages += '\n';
+    m_leftMessages.writeTo(m_output);
 }
 
 Nanoseconds TerminalHost::now()
@@ -112,7 +105,7 @@ void TerminalHost::pollEvents(console::HostEvents& events)
 void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
 {
     if (m_transcript && !deadline)
-        m_transcript->waitForEvents(std::nullopt, events);
+        m_transcript->keyWait();
     while (!waitOnce(deadline, events)) {
         if (deadline && now() >= *deadline)
             return;
@@ -278,7 +271,7 @@ std::unique_ptr<console::Host> makeTerminalHost()
     auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, depth, std::move(signals),
         std::move(audio), terminalCharsetOfLocale());
     if (transcript)
-        host->writeTranscript(std::make_unique<StreamHost>(-1, STDOUT_FILENO));
+        host->writeTranscript(std::make_unique<Transcript>(STDOUT_FILENO));
     if (!host->start())
         return nullptr;
     return host;

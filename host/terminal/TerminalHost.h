@@ -5,11 +5,12 @@
 // terminal in raw mode, the sound on the audio device when there is one.
 //
 // With the screen output redirected (`molventarik > game.txt` at a shell) the keyboard is still
-// the terminal's, and the game goes to the output as the stream host writes it: as text.
+// the terminal's, and the game goes to the output as text (host/shared/Transcript.h).
 
 #include "console/Host.h"
 #include "host/shared/InputStream.h"
-#include "host/stream/StreamHost.h"
+#include "host/shared/LeftMessages.h"
+#include "host/shared/Transcript.h"
 #include "host/terminal/TerminalKeys.h"
 #include "host/terminal/TerminalScreen.h"
 #include "host/terminal/TerminalSignals.h"
@@ -35,7 +36,7 @@ public:
     // Raw mode and the signal watcher; false when the terminal cannot be set up.
     bool start();
     // The screen goes to this transcript instead of the terminal. Before start().
-    void writeTranscript(std::unique_ptr<StreamHost> transcript) { m_transcript = std::move(transcript); }
+    void writeTranscript(std::unique_ptr<Transcript> transcript) { m_transcript = std::move(transcript); }
 
     // console::Host
     void enterGraphicsMode() override;
@@ -48,8 +49,8 @@ public:
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return m_transcript != nullptr; }
-    console::ScreenListener* screenListener() override { return m_transcript ? m_transcript->screenListener() : nullptr; }
-    void leaveMessage(std::string_view text) override;
+    console::ScreenListener* screenListener() override { return m_transcript.get(); }
+    void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
     void beep() override;
     console::AudioSink& audio() override { return *m_audio; }
 
@@ -76,8 +77,8 @@ private:
     bool m_keyboardGone = false;
     bool m_delivered = false; // by the look at the devices now under way
     console::Nanoseconds m_lastKeyboardByte = 0;
-    std::string m_leftMessages; // for the terminal once it is given back
-    std::unique_ptr<StreamHost> m_transcript;
+    LeftMessages m_leftMessages; // for the terminal once it is given back
+    std::unique_ptr<Transcript> m_transcript;
 };
 
 } // namespace host

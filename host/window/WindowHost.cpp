@@ -10,8 +10,8 @@
 #include "host/window/WindowPresenter.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace host {
 
@@ -168,15 +168,7 @@ void WindowHost::restoreDisplay()
         SDL_HideWindow(m_window);
     }
     // The window took with it what the console said last: it is written where it stays.
-    std::fputs(m_leftMessages.c_str(), stderr);
-    std::fflush(stderr);
-    m_leftMessages.clear();
-}
-
-void WindowHost::leaveMessage(std::string_view text)
-{
-    m_leftMessages.append(text);
-    m_leftMessages += '\n';
+    m_leftMessages.writeTo(STDERR_FILENO);
 }
 
 console::Nanoseconds WindowHost::now()

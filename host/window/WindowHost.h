@@ -13,13 +13,13 @@
 //   resized; waiting blocks in SDL's event queue, so a game waiting for a key uses no processor;
 // - keyboard input redirected from a pipe or file, read on a thread while the window lives on;
 // - the audio device of host/shared/SdlAudio.h, or silence without one; the beep is the X11 bell;
-// - the break texts and the error report, when the window closes right after them (input
-//   redirected), also on standard error;
+// - the break texts and the error report, once the window is gone, also on standard error;
 // - closing the window ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it with
 //   128 plus the signal's number.
 // Not supported: the mouse, the clipboard, more than one window.
 
 #include "console/Host.h"
+#include "host/shared/LeftMessages.h"
 #include "host/window/SdlKeys.h"
 
 #include <SDL.h>
@@ -52,7 +52,7 @@ public:
 
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    void leaveMessage(std::string_view text) override;
+    void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
 
     void beep() override;
     console::AudioSink& audio() override { return *m_audio; }
@@ -75,8 +75,7 @@ private:
     SdlKeys m_keys;
     bool m_inputRedirected = false;
     std::unique_ptr<InputPump> m_input;
-    // For standard error once the window is gone.
-    std::string m_leftMessages;
+    LeftMessages m_leftMessages; // for standard error once the window is gone
     // Where the window stood before it was made fullscreen.
     std::optional<SDL_Rect> m_windowedPlace;
     std::unique_ptr<console::AudioSink> m_audio;
