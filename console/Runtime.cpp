@@ -19,6 +19,7 @@ constexpr Nanoseconds shortPause = 300'000'000;
 
 Runtime::Runtime(Host& host)
     : m_host(host)
+    , m_sound(host.audio())
 {
     m_screen.setListener(host.screenListener());
 }

@@ -105,7 +105,7 @@ private:
     Host& m_host;
     Screen m_screen;
     TypeAhead m_typeAhead;
-    SoundSequence m_sound { *this };
+    SoundSequence m_sound;
     std::uint64_t m_keyPresses = 0;
     bool m_breakRequested = false;
     bool m_pauseRequested = false;
