@@ -27,7 +27,8 @@ int main(int argc, char** argv)
         std::fputs("molventarik: there is nothing here to show the game on yet.\n", stderr);
         return 0;
     }
-    console::Console console(*host);
+    console::Runtime runtime(*host);
+    console::Console console(runtime);
     game::Game game(console);
     return console.run([&] { game.run(); });
 }

@@ -13,7 +13,8 @@ constexpr std::int64_t rate = 48'000;
 std::vector<console::Sound> risingSweep()
 {
     host::ScriptedHost host;
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     game.risingSweep();
     std::vector<console::Sound> sounds;

@@ -17,7 +17,8 @@ void wholeScriptedGame(benchmark::State& state)
         host.pressModifier();
         for (const char* line : { "101\r", "102\r", "103\r", "104\r", "105\r", "2\r" })
             host.type(line);
-        console::Console console(host);
+        console::Runtime runtime(host);
+        console::Console console(runtime);
         game::Game game(console);
         const int status = console.run([&] { game.run(); });
         if (status != 0)

@@ -45,8 +45,9 @@ public:
     // pause request. Returns at once when there is none.
     void checkBreak();
 
-    // Waits.
+    // The clock, and the waits.
     Nanoseconds now() { return m_host.now(); }
+    TimeOfDay timeOfDay() { return m_host.timeOfDay(); }
     // Until the deadline; a check point at every wake-up (the waits for sound).
     void sleepUntil(Nanoseconds deadline);
     // Until a key event is in the type-ahead buffer; a check point (the line editor's wait).

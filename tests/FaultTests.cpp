@@ -182,7 +182,8 @@ GameRecord playLostGame(const std::optional<Nanoseconds>& deviceVanishesAt)
     host::ScriptedHost plain;
     std::optional<VanishingDeviceHost> device;
     host::ScriptedHost& scripted = deviceVanishesAt ? device.emplace(*deviceVanishesAt) : plain;
-    console::Console console(scripted);
+    console::Runtime runtime(scripted);
+    console::Console console(runtime);
     game::Game game(console);
     scripted.setTimeOfDay({ 12, 0, 0, 0 });
     scripted.pressModifier();

@@ -43,7 +43,7 @@ struct TitleRun {
 TEST(FloodTest, KeysDuringTheTitleAreKeptInOrderUpToTheBufferAndEachOfTheRestBeeps)
 {
     TitleRun flooded(floodSize);
-    TypeAhead& typeAhead = flooded.test.console.runtime().typeAhead();
+    TypeAhead& typeAhead = flooded.test.runtime.typeAhead();
     ASSERT_EQ(typeAhead.size(), TypeAhead::capacity);
     for (int i = 0; i < static_cast<int>(TypeAhead::capacity); ++i)
         ASSERT_EQ(typeAhead.pop(), floodEvent(i)) << "key " << i;

@@ -209,7 +209,7 @@ TEST_F(InputNumberTest, ShiftAloneLeavesNothingBehind)
 {
     test.host.pressModifier();
     console.waitForKey();
-    EXPECT_TRUE(console.runtime().typeAhead().empty());
+    EXPECT_TRUE(test.runtime.typeAhead().empty());
     test.host.type("42\r");
     EXPECT_EQ(input(), 42);
     EXPECT_EQ(row(1), prompt + "42");
@@ -221,7 +221,7 @@ TEST_F(InputNumberTest, AKeyPressedBeforeTheWaitDoesNotEndItAndStaysInTheBuffer)
     test.host.type("5");
     console.waitForKey();
     EXPECT_EQ(test.host.waits.size(), 1u); // the wait went on to the next key
-    EXPECT_EQ(console.runtime().typeAhead().size(), 2u);
+    EXPECT_EQ(test.runtime.typeAhead().size(), 2u);
     test.host.type("\r");
     EXPECT_EQ(input(), 75);
 }
@@ -232,10 +232,10 @@ TEST_F(InputNumberTest, KeysThatFindTheBufferFullAreLostWithABeepAndNothingIsReo
     // Ctrl+J does nothing in the line editor: a filler that neither beeps nor counts.
     test.host.type(std::string(capacity - 3, '\n') + "12" + "\r" + "345");
     console.waitForKey();
-    EXPECT_EQ(console.runtime().typeAhead().size(), capacity);
+    EXPECT_EQ(test.runtime.typeAhead().size(), capacity);
     EXPECT_EQ(test.host.beeps, 3);
     EXPECT_EQ(input(), 12);
-    EXPECT_TRUE(console.runtime().typeAhead().empty());
+    EXPECT_TRUE(test.runtime.typeAhead().empty());
 }
 
 // ---- Redirected input ----

@@ -77,7 +77,7 @@ void PrintTo(Delivery delivery, std::ostream* out)
 struct LineEditorTest : ::testing::Test {
     TestConsole test;
     console::Screen& screen = TestConsole::inGraphicsMode(test).screen();
-    console::Runtime& runtime = test.console.runtime();
+    console::Runtime& runtime = test.runtime;
     const std::string prompt = "> ";
 
     void deliver(const Keys& keys, Delivery delivery)

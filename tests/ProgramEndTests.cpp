@@ -40,7 +40,8 @@ class ProgramEndTest : public ::testing::TestWithParam<EndCase> { };
 TEST_P(ProgramEndTest, ReachesTheHostOnceAfterTheSoundStopsAndTheDisplayIsBack)
 {
     SelfEndingHost host;
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     host.setOutputRedirected(true);
     EndedByTheHost ended;
     try {
@@ -88,7 +89,7 @@ TEST(ErrorReport, IsMadeWhereTheOperationFailsAndTheConsoleKeepsItsKind)
         test.console.printText("not reached");
     }),
         1);
-    EXPECT_EQ(test.console.runtime().reportedError(), console::ErrorKind::IllegalFunctionCall);
+    EXPECT_EQ(test.runtime.reportedError(), console::ErrorKind::IllegalFunctionCall);
     EXPECT_EQ(test.row(2), "Illegal function call in line 1 of module MOLVEN   at address 0000:0000");
     EXPECT_EQ(test.row(1), "");
 }
@@ -103,7 +104,8 @@ TEST(ErrorReport, IsHandedToTheHostAsWritten)
     };
     LoggingHost host;
     host.setOutputRedirected(true);
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     EXPECT_EQ(console.run([&] {
         console.setScreenMode(8);
         console.setColor(16);

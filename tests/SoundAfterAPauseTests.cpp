@@ -105,7 +105,8 @@ struct Played {
 Played play(Program program, std::optional<Nanoseconds> pauseAt, Nanoseconds length)
 {
     PulledDeviceHost host;
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     if (pauseAt) {
         host.scripted.pressAt(*pauseAt, Event { Event::Kind::Pause, {}, 0 });
@@ -113,7 +114,7 @@ Played play(Program program, std::optional<Nanoseconds> pauseAt, Nanoseconds len
     }
     console.run([&] {
         program(console, game);
-        console.runtime().sleepUntil(host.now() + 1'000 * millisecond);
+        runtime.sleepUntil(host.now() + 1'000 * millisecond);
     });
     return { host.audioOut.runs, host.audioOut.origins, std::move(host.heard), host.audioOut.device.underruns() };
 }

@@ -161,7 +161,8 @@ private:
 TEST(ToneOnALateHost, TonesRequestedWhileOthersSoundFollowThemExactlyHoweverLateTheWaitEnds)
 {
     LateWakingHost host(timeOfTick(5));
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     console.tone(440, 1.0f);
     console.tone(445, 1.0f);
     console.tone(450, 1.0f);
@@ -223,7 +224,8 @@ TEST_P(LateWaitTest, FollowsOnWhileTheToneBeforeIsStillHeardAndStartsAfreshAfter
 {
     const LateWaitCase& c = GetParam();
     LateHostWithOutput host(c.lateness, c.outputBehind);
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     console.tone(440, 1.0f);
     console.tone(445, 1.0f);
     console.tone(450, 1.0f);

@@ -15,7 +15,8 @@
 
 struct TestConsole {
     host::ScriptedHost host;
-    console::Console console { host };
+    console::Runtime runtime { host };
+    console::Console console { runtime };
 
     console::Screen& screen() { return console.screen(); }
 
@@ -74,7 +75,7 @@ inline std::optional<console::ErrorKind> failureOf(TestConsole& test, const std:
     try {
         call();
     } catch (const console::ProgramEnd&) {
-        failure = test.console.runtime().reportedError();
+        failure = test.runtime.reportedError();
     }
     test.host.setOutputRedirected(redirected);
     return failure;

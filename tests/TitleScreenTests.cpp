@@ -165,7 +165,7 @@ TEST_F(TitleScreenTest, KeysDuringTheBorderAndTheMelodyDoNotEndTheWait)
     EXPECT_NE(host::textRow(test.host.keyWaitScreens[0], 22).find("Bitte Taste dr\u00fccken!"), std::string::npos);
     EXPECT_FALSE(test.host.sink.sounds.empty());
     EXPECT_GE(test.host.waits.front(), console::timeOfTick(8372 - 1));
-    EXPECT_EQ(test.console.runtime().typeAhead().size(), 2u);
+    EXPECT_EQ(test.runtime.typeAhead().size(), 2u);
 }
 
 TEST_F(TitleScreenTest, KeysDuringTheMelodyAreTheFirstGuess)

@@ -31,12 +31,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
 
 constexpr std::int64_t rate = 48'000;
 using Program = host::SoundProgram;
+// A piece that sounds, or silence for this long.
+using Step = std::variant<Program, console::Nanoseconds>;
 using host::timelineOf;
 
 void rising(console::Console&, game::Game& game) { game.risingSweep(); }
@@ -172,15 +175,20 @@ private:
 
 // Plays the programs in real time on the device behind `recorder`, and says how late the game's
 // thread woke up.
-void playInRealTime(Recorder& recorder, const std::vector<Program>& programs)
+void playInRealTime(Recorder& recorder, const std::vector<Step>& steps)
 {
     ClockHost host(recorder);
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     console.run([&] {
-        for (const Program& program : programs)
-            program(console, game);
-        console.runtime().sleepUntil(host.now() + 500'000'000);
+        for (const Step& step : steps) {
+            if (const console::Nanoseconds* silence = std::get_if<console::Nanoseconds>(&step))
+                runtime.sleepUntil(runtime.now() + *silence);
+            else
+                std::get<Program>(step)(console, game);
+        }
+        runtime.sleepUntil(host.now() + 500'000'000);
     });
     std::printf("  the game's thread woke up at most %.1f ms late, %d times more than 20 ms late\n", static_cast<double>(host.latest) / 1e6,
         host.lateOver20ms);
@@ -385,16 +393,9 @@ ProcessorTime processorTime()
 
 // Silence for longer than the device stays open without a sound: the next piece reopens it,
 // as every sound after a guess does in the game.
-void pauseUntilTheDeviceCloses(console::Console& console, game::Game&)
-{
-    console.runtime().sleepUntil(console.runtime().now() + 1'500'000'000);
-}
-
+constexpr console::Nanoseconds pauseUntilTheDeviceCloses = 1'500'000'000;
 // A short silence: the next piece finds the device open and running, as the title melody does.
-void pauseWithTheDeviceOpen(console::Console& console, game::Game&)
-{
-    console.runtime().sleepUntil(console.runtime().now() + 300'000'000);
-}
+constexpr console::Nanoseconds pauseWithTheDeviceOpen = 300'000'000;
 
 // The sweeps and the melody through SDL's PulseAudio driver into the server that PULSE_SERVER
 // names (bench/measure-sound-server.sh starts one with a null sink), recorded from the sink's
@@ -420,10 +421,10 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
     Recorder recorder(*sink);
     const std::vector<std::pair<const char*, Program>> pieces { { "rising sweep", rising }, { "title melody", host::playTitleMelody },
         { "falling sweep", falling } };
-    std::vector<Program> programs;
+    std::vector<Step> programs;
     for (const auto& piece : pieces) {
-        programs.push_back(programs.empty() ? pauseWithTheDeviceOpen : pauseUntilTheDeviceCloses);
-        programs.push_back(piece.second);
+        programs.emplace_back(programs.empty() ? pauseWithTheDeviceOpen : pauseUntilTheDeviceCloses);
+        programs.emplace_back(piece.second);
     }
     const ProcessorTime before = processorTime();
     withEveryCoreBusy([&] { playInRealTime(recorder, programs); });

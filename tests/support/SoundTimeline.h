@@ -25,7 +25,8 @@ inline void playTitleMelody(console::Console& console, game::Game&)
 inline std::vector<console::Sound> timelineOf(const SoundProgram& program)
 {
     ScriptedHost host;
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     program(console, game);
     std::vector<console::Sound> sounds;

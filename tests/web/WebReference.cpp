@@ -20,7 +20,8 @@ namespace {
 
 struct Run {
     host::ScriptedHost host;
-    console::Console console { host };
+    console::Runtime runtime { host };
+    console::Console console { runtime };
     game::Game game { console };
 };
 
