@@ -36,7 +36,7 @@ public:
         const bool entering = screen().mode() != ScreenMode::Graphics;
         screen().setScreenMode(mode);
         if (entering)
-            m_runtime.host().enterGraphicsMode();
+            m_runtime.enterGraphicsMode();
     }
     void clearScreen() { screen().clearScreen(); }
     void setColor(std::int16_t colour)

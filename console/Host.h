@@ -42,9 +42,9 @@ public:
 // What the console needs from the outside world: the display, the clock, the events, redirected
 // streams and the sound. Everything but the clock, the wait for events and the audio output has
 // the default of a host that lacks it (no display, no redirection, no bell), so that a host, or a
-// test's stand-in, writes only what it has. It is one interface because one part of the console
-// (the runtime) uses nearly all of it; the one part that needs a single piece of it, the sound
-// sequence, is handed only that piece (its AudioSink).
+// test's stand-in, writes only what it has. It is one interface because the one part of the
+// console that talks to the host, the runtime, uses nearly all of it; the sound sequence, which
+// needs only the audio output, is handed only that.
 //
 // Exactly one operation may block: the wait for events (waitForEvents, and readInputByte, which
 // is the same wait with the next redirected byte as one more thing to wait for). Every other

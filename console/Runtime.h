@@ -20,7 +20,6 @@ class Runtime final : private HostEvents {
 public:
     explicit Runtime(Host& host);
 
-    Host& host() { return m_host; }
     Screen& screen() { return m_screen; }
     const Screen& screen() const { return m_screen; }
     TypeAhead& typeAhead() { return m_typeAhead; }
@@ -73,7 +72,10 @@ public:
     // The break, acted on at once: Ctrl+C taken by the line editor.
     [[noreturn]] void breakProgram();
 
+    // What the other services ask of the host, which only the runtime talks to.
     void beep() { m_host.beep(); }
+    void enterGraphicsMode() { m_host.enterGraphicsMode(); }
+    bool inputRedirected() const { return m_host.inputRedirected(); }
 
 private:
     // HostEvents
