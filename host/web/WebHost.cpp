@@ -94,7 +94,7 @@ void WebHost::exitProgram(int exitStatus) { page::exitProgram(exitStatus); }
 // The page's console keeps the text after the screen has gone.
 void WebHost::leaveMessage(std::string_view text)
 {
-    page::logError(text.data(), static_cast<std::int32_t>(text.size()));
+    page::leaveMessage(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 void WebHost::PageAudioSink::beginRun(console::Nanoseconds origin)

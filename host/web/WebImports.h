@@ -34,7 +34,7 @@ MOLVENTARIK_PAGE_FUNCTION(audio_lead) double audioLead();
 // The program has ended: the page throws, which unwinds the game's stack into the page.
 [[noreturn]] MOLVENTARIK_PAGE_FUNCTION(exit_program) void exitProgram(std::int32_t exitStatus);
 // The text the program ends with (the break, a run-time error report), for the page's console log.
-MOLVENTARIK_PAGE_FUNCTION(log_error) void logError(const char* text, std::int32_t length);
+MOLVENTARIK_PAGE_FUNCTION(leave_message) void leaveMessage(const char* text, std::int32_t length);
 }
 
 } // namespace host::page

@@ -21,8 +21,9 @@ export function compileGame() {
 }
 
 // Plays one game on the page's `screen`, `events` and `audio`; its exit status, or a ProgramEnd
-// thrown when the program ends. `reportError` is given the game's run-time error reports.
-export async function playGame(module, { screen, events, audio, reportError }) {
+// thrown when the program ends. `leaveMessage` is given the text the game ends with (the break, a
+// run-time error report).
+export async function playGame(module, { screen, events, audio, leaveMessage }) {
     let memory = null;
     const exit = (exitStatus) => {
         throw new ProgramEnd(exitStatus);
@@ -53,8 +54,8 @@ export async function playGame(module, { screen, events, audio, reportError }) {
         audio_stop: () => audio.stop(),
         audio_lead: () => audio.lead(),
         exit_program: exit,
-        log_error(address, length) {
-            reportError(String.fromCharCode(...new Uint8Array(memory.buffer, address, length)));
+        leave_message(address, length) {
+            leaveMessage(String.fromCharCode(...new Uint8Array(memory.buffer, address, length)));
         },
     };
     // The standard streams go to the browser's console.

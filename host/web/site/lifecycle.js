@@ -11,6 +11,7 @@ export class Lifecycle {
     #state = State.start;
     #exitStatus = null;
     #errors = [];
+    #messages = [];
     #game; // the compiled game.wasm
     #parts; // the screen, events and audio a game is played on
     #overlays;
@@ -30,9 +31,14 @@ export class Lifecycle {
         return this.#exitStatus;
     }
 
-    // The game's run-time error reports, and what stopped a game other than its end.
+    // What stopped a game other than its end.
     get errors() {
         return this.#errors;
+    }
+
+    // The texts the games ended with: the break, a run-time error report.
+    get messages() {
+        return this.#messages;
     }
 
     listen() {
@@ -54,9 +60,10 @@ export class Lifecycle {
         console.error(`Molventarik: ${reason}`);
     }
 
-    reportError(text) {
-        this.#errors.push(text);
-        console.error(`Molventarik: ${text}`);
+    // The page's console keeps it once the screen has gone.
+    leaveMessage(text) {
+        this.#messages.push(text);
+        console.log(`Molventarik: ${text}`);
     }
 
     // The key or click that starts the game does not go into its type-ahead.
@@ -85,7 +92,7 @@ export class Lifecycle {
         this.#parts.events.open();
         let exitStatus;
         try {
-            exitStatus = await playGame(await this.#game, { ...this.#parts, reportError: (text) => this.reportError(text) });
+            exitStatus = await playGame(await this.#game, { ...this.#parts, leaveMessage: (text) => this.leaveMessage(text) });
         } catch (error) {
             exitStatus = error instanceof ProgramEnd ? error.exitStatus : this.#stopped(error);
         }

@@ -22,6 +22,7 @@ window.molventarik = {
     get state() { return lifecycle.state; },
     get exitStatus() { return lifecycle.exitStatus; },
     get errors() { return lifecycle.errors; },
+    get messages() { return lifecycle.messages; },
     get presents() { return screen.presents; },
     get frames() { return screen.frames; },
     get firstFrameAt() { return screen.firstFrameAt; },
