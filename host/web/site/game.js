@@ -21,9 +21,9 @@ export function compileGame() {
 }
 
 // Plays one game on the page's `screen`, `events` and `audio`; its exit status, or a ProgramEnd
-// thrown when the program ends. `leaveMessage` is given the text the game ends with (the break, a
-// run-time error report).
-export async function playGame(module, { screen, events, audio, leaveMessage }) {
+// thrown when the program ends. `transcript` is given the screen's text, `leaveMessage` the text
+// the game ends with (the break, a run-time error report).
+export async function playGame(module, { screen, events, audio, transcript, leaveMessage }) {
     let memory = null;
     const exit = (exitStatus) => {
         throw new ProgramEnd(exitStatus);
@@ -54,6 +54,9 @@ export async function playGame(module, { screen, events, audio, leaveMessage }) 
         audio_stop: () => audio.stop(),
         audio_lead: () => audio.lead(),
         exit_program: exit,
+        transcript(kind, address, length) {
+            transcript.receive(kind, new Uint8Array(memory.buffer, address, length));
+        },
         leave_message(address, length) {
             leaveMessage(String.fromCharCode(...new Uint8Array(memory.buffer, address, length)));
         },
