@@ -3,7 +3,7 @@
 #include "console/SquareWave.h"
 #include "game/Game.h"
 #include "tests/support/SoundTimeline.h"
-#include "tools/WaveAnalysis.h"
+#include "tests/support/WaveAnalysis.h"
 
 #include <ostream>
 

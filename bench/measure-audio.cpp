@@ -11,7 +11,7 @@
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/SoundTimeline.h"
 #include "host/shared/SdlAudio.h"
-#include "tools/WaveAnalysis.h"
+#include "tests/support/WaveAnalysis.h"
 
 #include <SDL.h>
 
