@@ -521,13 +521,16 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
         const std::size_t audible = audibleLength(expected);
         const std::size_t gaps = unexpectedSilences({ first, last }, run);
         silences += gaps;
-        if (static_cast<std::size_t>(last - first) < audible)
+        const bool cut = static_cast<std::size_t>(last - first) < audible;
+        if (cut)
             ++shortened;
         if (static_cast<std::size_t>(last - first) == audible
             && std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(audible), first))
             ++exact;
         const wave::Analysis analysis = wave::analyse({ first, first + static_cast<std::ptrdiff_t>(expected.size()) }, run, rate);
-        runError = std::max(runError, analysis.largestSampleError());
+        // A dropout moves what follows it: the timeline's own exactness is read where none was.
+        if (gaps == 0 && !cut)
+            runError = std::max(runError, analysis.largestSampleError());
         if (gaps > 0 || analysis.largestSampleError() > 0 || !analysis.problems.empty()) {
             std::printf("  play %zu, %s, at %.2f s of the recording: %zu silences inside a sound\n", play, piece,
                 static_cast<double>(first - samples.begin()) / rate, gaps);
@@ -541,7 +544,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
                 " late sounds at the device: %lld\n",
         silences, shortened, begunAfresh, static_cast<long long>(sinkUnderruns));
     std::printf("  sound server dropouts in %d plays: %zu (goal 0)\n", plays, silences + shortened + begunAfresh);
-    std::printf("  largest boundary error inside a run: %lld samples (goal 0)\n", static_cast<long long>(runError));
+    std::printf("  largest boundary error inside a run without a dropout: %lld samples (goal 0)\n", static_cast<long long>(runError));
     if (running.empty() && reopened.empty())
         return;
     std::vector<double> all = running;

@@ -96,7 +96,8 @@ for name, output in zip(servers[1::2], servers[2::2]):
         row(f"{name}: dropouts in 20 plays, all cores busy", find(r"(not measured, .*)$", output), "0")
         continue
     row(f"{name}: dropouts in 20 plays, all cores busy", find(r"sound server dropouts in \d+ plays: (\d+)", output), "0")
-    row(f"{name}: largest boundary error inside a run", find(r"largest boundary error inside a run: (\d+ samples)", output), "0 samples")
+    row(f"{name}: largest boundary error inside a run", find(r"largest boundary error inside a run without a dropout: (\d+ samples)", output),
+        "0 samples")
     row(f"{name}: tone call to its first sample there, worst", find(r"first sample at the server: ([\d.]+ ms) at most", output),
         "<= 150 ms")
     row(f"{name}: pieces heard sample for sample as rendered", find(r"(\d+ of them) sample for sample", output), "all 60")
