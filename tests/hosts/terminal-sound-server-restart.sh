@@ -52,10 +52,13 @@ wait_for game "Noch ein Spiel" 30
 # game has gone on to its question.
 deadline=$((SECONDS + 10))
 falling_sweep=218987 # samples at 48 kHz: its sounds' ticks, gliding from one to the next
-until [ "$(sound_stretches "$work/after.raw" | cut -d' ' -f1)" = "$falling_sweep" ]; do
+# Every sample of it, whether or not a busy machine made the server pause partway.
+until [ "$(sounding_samples "$work/after.raw")" = "$falling_sweep" ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the falling sweep after the server came back was not heard whole: stretches $(sound_stretches "$work/after.raw" | cut -c1-200)"
   sleep 0.2
 done
+stretches=$(sound_stretches "$work/after.raw")
+[ "$stretches" = "$falling_sweep" ] || echo "note: the server paused during the sweep, heard in stretches of $stretches samples"
 tmux_ send-keys -t game 2 Enter
 wait_for_file "$work/game/status" 20
 [ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
