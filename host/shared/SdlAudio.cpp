@@ -38,8 +38,9 @@ constexpr const char* serverBufferMilliseconds = "60";
 constexpr int callbackSamples = 960;
 // The device plays a run this far behind the sample it stands at when the run begins: a
 // callback hands out its samples up to a callback before they are played, and the game's
-// thread, which queues each sound as the one before it begins, must still be in time when it
-// wakes up late (by up to 90 ms seen with every core busy); the server's clock drifts from the
+// thread, which queues each sound as the one before it begins, is still in time when it wakes
+// up late by the other 80 ms (up to 90 ms was seen with every core busy, and more only where
+// other work kept several threads waiting for each core); the server's clock drifts from the
 // host's by far less than a millisecond over the longest run. From a tone call to its first
 // sample at the server that makes the lead and most of the server's buffer, under 150 ms:
 // inaudible in a game whose sounds answer no key, where a gap in the melody is not.
