@@ -8,27 +8,27 @@
 #include "console/SquareWave.h"
 #include "console/StreamingAudioSink.h"
 #include "game/Game.h"
+#include "host/shared/SdlAudio.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/SoundTimeline.h"
-#include "host/shared/SdlAudio.h"
 #include "tests/support/WaveAnalysis.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <string>
-#include <thread>
-#include <csignal>
 #include <limits>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>

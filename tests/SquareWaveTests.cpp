@@ -2,8 +2,8 @@
 
 #include "console/SquareWave.h"
 #include "game/Game.h"
-#include "tests/support/SoundTimeline.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/SoundTimeline.h"
 #include "tests/support/WaveAnalysis.h"
 
 #include <ostream>

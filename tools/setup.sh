@@ -22,6 +22,7 @@ test_packages=(
   desktop-file-utils man-db groff-base
   python3
   clang libclang-rt-14-dev clang-19
+  clang-format-19
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber
 )

@@ -12,12 +12,14 @@ namespace host {
 // sound anyway (MOLVENTARIK_SOUND=on, or SDL_AUDIODRIVER naming a driver): its speaker is not
 // the player's, and the people next to it did not ask to hear the game. MOLVENTARIK_SOUND=off
 // silences the game anywhere, and then nothing is said about it.
-enum class SoundChoice { Play, RemoteSession, Off };
+enum class SoundChoice { Play,
+    RemoteSession,
+    Off };
 
 struct SoundSettings {
     const char* sshConnection = nullptr;
     const char* pulseServer = nullptr;
-    const char* wish = nullptr; // MOLVENTARIK_SOUND
+    const char* wish = nullptr;        // MOLVENTARIK_SOUND
     const char* audioDriver = nullptr; // SDL_AUDIODRIVER
 };
 
