@@ -97,11 +97,10 @@ void preferRealTime()
 // while the device opens, and the lead is still before it.
 //
 // A sound server can go away while the game plays (a desktop's sound restarting, a headset
-// switched): SDL then goes on calling back at about the device's pace, with nothing heard.
-// While no device opens at all, the same thread stands in for one, taking the samples at the
-// device's pace. Either way the game keeps its timing, silently, and the thread tries for a new
-// device twice a second, and whenever a run begins: the first sound after the server is back
-// is heard whole, and what follows it.
+// switched). While no device opens, the same thread stands in for one, taking the samples at
+// the device's pace: the game keeps its timing, silently, and the thread tries for a new device
+// twice a second, and whenever a run begins: the first sound after the server is back is heard
+// whole, and what follows it.
 class SdlAudioSink final : public console::StreamingAudioSink {
 public:
     SdlAudioSink()
@@ -184,7 +183,23 @@ private:
         if (m_device != 0 && !deviceLost())
             return;
         const QuietStandardError quiet;
-        if (replaceDevice() || m_device != 0 || m_standingIn)
+        if (!replaceDevice())
+            standInForTheDevice();
+    }
+
+    // A device that loses its server may be held up a second or two before SDL gives it up,
+    // and SDL then calls it back only about at its pace: what it had not yet taken would be
+    // heard when a new device opens. The stand-in takes that at once, unheard, up to where the
+    // device's clock says the device would be, drops the rest of what was queued before the
+    // server went, and then keeps the device's pace to the sample.
+    void standInForTheDevice()
+    {
+        const std::optional<std::int64_t> due = m_clock.positionAt(monotonicNow());
+        closeDevice();
+        while (due && devicePosition() < *due)
+            fill(m_nowhere);
+        dropQueued();
+        if (m_standingIn)
             return;
         m_standingIn = true;
         m_nextFill = Clock::now();
@@ -202,7 +217,7 @@ private:
             if (m_quit)
                 return;
             const std::lock_guard lock(m_deviceLock);
-            if (m_standingIn && Clock::now() >= m_nextFill)
+            while (m_standingIn && Clock::now() >= m_nextFill) // catching up after a late wake-up
                 standIn();
             if (woken) {
                 if (idle())
@@ -212,7 +227,8 @@ private:
             }
             if ((m_standingIn || deviceLost()) && Clock::now() >= nextTry) {
                 const QuietStandardError quiet;
-                replaceDevice();
+                if (!replaceDevice() && deviceLost())
+                    standInForTheDevice();
                 nextTry = Clock::now() + retryTime;
             }
         }
@@ -234,7 +250,8 @@ private:
         return m_wake.try_acquire_until(*until);
     }
 
-    // One callback's worth, as a device would take it, until the queue has been idle a second.
+    // One callback's worth, as a device would take it when it is due, until the queue has been
+    // idle a second.
     void standIn()
     {
         const std::int64_t first = devicePosition();
@@ -255,7 +272,9 @@ private:
         const console::Nanoseconds start = monotonicNow();
         const std::int64_t first = self->devicePosition();
         self->fill({ samples, count });
-        self->m_clock.noteCallback(start, first);
+        // Once SDL has given the device up, its callbacks keep no time of the device's.
+        if (SDL_GetAudioDeviceStatus(self->m_device) != SDL_AUDIO_STOPPED)
+            self->m_clock.noteCallback(start, first);
         if (!self->m_idleReported && self->idle()) {
             self->m_idleReported = true;
             self->m_wake.release();
@@ -270,7 +289,7 @@ private:
         return m_clock.positionAt(time).value_or(devicePosition() + startOfAFreshStream);
     }
 
-    SDL_AudioDeviceID m_device = 0;
+    std::atomic<SDL_AudioDeviceID> m_device { 0 }; // changed under the lock, read by the callback too
     bool m_initialised = false;
     // Opening, closing and standing in, on the game's thread and the keeper's.
     std::mutex m_deviceLock;

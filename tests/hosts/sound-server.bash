@@ -30,6 +30,24 @@ PA
   return 1
 }
 
+# Silence played at a low latency keeps the null sink running the way a desktop's sink runs
+# while something plays; left to itself it renders far ahead when a stream arrives, and holds
+# back what the game plays by as much. It ends with its server.
+keep_sink_running() { # folder
+  PULSE_SERVER=$(sound_server_address "$1") pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
+    --latency-msec=10 </dev/zero >/dev/null 2>&1 &
+}
+
+# The server's threads real-time where that is allowed: for a test of something else than how
+# the server rides out a busy machine (the bench measures that), so that a machine running many
+# tests at once does not make it pause.
+make_server_real_time() { # folder
+  command -v chrt >/dev/null || return 0
+  for task in /proc/"$(cat "$1/server.pid")"/task/*; do
+    chrt -r -p 5 "${task##*/}" >/dev/null 2>&1 || true
+  done
+}
+
 # As a desktop's sound goes away when it crashes: at once, without a word to its clients.
 kill_sound_server() { # folder
   kill -KILL "$(cat "$1/server.pid")" 2>/dev/null || true
@@ -46,7 +64,7 @@ end_sound_servers() { # folders...
 
 record_sound_server() { # folder file
   PULSE_SERVER=$(sound_server_address "$1") parec --device=molventarik.monitor --format=s16le --rate=48000 --channels=1 \
-    --raw >"$2" &
+    --raw --latency-msec=5 >"$2" &
   echo $! >"$1/recording.pid"
 }
 
@@ -76,5 +94,26 @@ while n < len(samples):
         n += 1
     lengths.append(n - first)
 print(" ".join(str(length) for length in sorted(lengths, reverse=True)))
+PY
+}
+
+# How many samples the recording's last sound holds: its sound up to the end, from the last
+# silence longer than any inside a sound (a fifth of a second) before it.
+last_sound_samples() { # file
+  python3 - "$1" <<'PY'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+end = len(samples)
+while end > 0 and samples[end - 1] == 0:
+    end -= 1
+count, silent, n = 0, 0, end - 1
+while n >= 0 and silent < 9600:
+    if samples[n] == 0:
+        silent += 1
+    else:
+        silent = 0
+        count += 1
+    n -= 1
+print(count)
 PY
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A sound server that goes away and comes back, as a desktop's does when its sound restarts: in
 # the terminal host under tmux, the server is killed during the title melody and started again
-# once the title asks for a key. The game goes on, silently meanwhile, without a hang or a
-# crash, and its next sound (the falling sweep after five wrong guesses) is heard whole on the
-# recording of the new server's sink. Usage: terminal-sound-server-restart.sh GAME_BINARY
+# a second and a half later. The game goes on, silently meanwhile, without a hang or a crash;
+# the melody is heard again from the new server on, and the next sound after it (the falling
+# sweep after five wrong guesses) is heard whole on the recording of the new server's sink. Usage: terminal-sound-server-restart.sh GAME_BINARY
 # Exit 77 when tmux, pulseaudio, parec or python3 is missing.
 set -euo pipefail
 
@@ -17,6 +17,8 @@ server=$work/server
 trap 'end_sound_servers "$server"; end_tmux_session' EXIT
 
 start_sound_server "$server" || fail "no sound server"
+make_server_real_time "$server"
+keep_sink_running "$server"
 record_sound_server "$server" "$work/before.raw"
 mkdir -p "$work/game"
 panes+=(game)
@@ -33,11 +35,15 @@ kill_sound_server "$server"
 stop_recording "$server"
 screen_of game | grep -q "Bitte Taste drücken!" && fail "the melody was over before the server went away"
 
-# The rest of the melody in silence, at its pace; then the title waits for a key as ever.
-wait_for game "Bitte Taste drücken!" 40
+# A second and a half without a server (the outage is the scenario, not a wait for the game),
+# then the server again while the melody goes on: its notes from there on are heard.
+sleep 1.5
 [ ! -e "$work/game/status" ] || fail "the game ended when the server went away"
 start_sound_server "$server" || fail "the sound server did not start again"
+make_server_real_time "$server"
+keep_sink_running "$server"
 record_sound_server "$server" "$work/after.raw"
+wait_for game "Bitte Taste drücken!" 40
 
 tmux_ send-keys -t game Space
 wait_for game "SPIELANLEITUNG:" 10
@@ -52,14 +58,12 @@ wait_for game "Noch ein Spiel" 30
 # game has gone on to its question.
 deadline=$((SECONDS + 10))
 falling_sweep=218987 # samples at 48 kHz: its sounds' ticks, gliding from one to the next
-# Every sample of it, whether or not a busy machine made the server pause partway.
-until [ "$(sounding_samples "$work/after.raw")" = "$falling_sweep" ]; do
+until [ "$(sound_stretches "$work/after.raw" | cut -d' ' -f1)" = "$falling_sweep" ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the falling sweep after the server came back was not heard whole: stretches $(sound_stretches "$work/after.raw" | cut -c1-200)"
   sleep 0.2
 done
-stretches=$(sound_stretches "$work/after.raw")
-[ "$stretches" = "$falling_sweep" ] || echo "note: the server paused during the sweep, heard in stretches of $stretches samples"
 tmux_ send-keys -t game 2 Enter
 wait_for_file "$work/game/status" 20
 [ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
+[ "$(sounding_samples "$work/after.raw")" -gt "$falling_sweep" ] || fail "the melody was not heard again once the server was back"
 echo "terminal host: the server went away during the melody and came back; the game went on and its next sound was heard whole"
