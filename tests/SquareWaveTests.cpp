@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/SoundTimeline.h"
-#include "tools/WaveAnalysis.h"
+#include "tests/support/WaveAnalysis.h"
 
 #include <ostream>
 

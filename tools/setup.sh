@@ -24,6 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-19
   clang-format-19
   pulseaudio pulseaudio-utils
+  pipewire pipewire-pulse wireplumber
 )
 # The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries.
 web_packages=(

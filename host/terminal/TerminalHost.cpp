@@ -1,7 +1,7 @@
 #include "host/terminal/TerminalHost.h"
 
 #include "host/Hosts.h"
-#include "host/shared/SdlAudio.h"
+#include "host/shared/AudioOutput.h"
 #include "host/shared/SystemClock.h"
 #include "host/shared/WriteAll.h"
 #include "host/terminal/TerminalRestore.h"
@@ -34,7 +34,7 @@ timespec timespecOf(Nanoseconds duration)
 } // namespace
 
 TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
-    std::unique_ptr<console::AudioSink> audio, TerminalCharset charset)
+    AudioOutput audio, TerminalCharset charset)
     : m_terminal(terminal)
     , m_output(output)
     , m_screen(depth, charset)
@@ -83,6 +83,7 @@ void TerminalHost::restoreDisplay()
         m_transcript->finish();
     releaseTerminal();
     m_leftMessages.writeTo(m_output);
+    m_audio.tellWhySilent();
 }
 
 Nanoseconds TerminalHost::now()
@@ -253,9 +254,7 @@ std::unique_ptr<console::Host> makeTerminalHost()
     // Before the audio device starts its threads, so that every thread leaves the signals to
     // the watcher.
     auto signals = std::make_unique<TerminalSignals>();
-    std::unique_ptr<console::AudioSink> audio = openSdlAudio();
-    if (!audio)
-        audio = std::make_unique<console::SilentAudioSink>();
+    AudioOutput audio = AudioOutput::open();
     const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
     // The locale says what the terminal can show: UTF-8, or a set of single bytes.
     auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, depth, std::move(signals),

@@ -8,6 +8,7 @@
 // the terminal's, and the game goes to the output as text (host/shared/Transcript.h).
 
 #include "console/Host.h"
+#include "host/shared/AudioOutput.h"
 #include "host/shared/InputStream.h"
 #include "host/shared/LeftMessages.h"
 #include "host/shared/Transcript.h"
@@ -28,7 +29,7 @@ public:
     // screen in the characters of `charset`; `signals` were made before any thread started.
     // Call start() before anything else.
     TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
-        std::unique_ptr<console::AudioSink> audio, TerminalCharset charset = TerminalCharset::Utf8);
+        AudioOutput audio, TerminalCharset charset = TerminalCharset::Utf8);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -52,7 +53,7 @@ public:
     console::ScreenListener* screenListener() override { return m_transcript.get(); }
     void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
     void beep() override;
-    console::AudioSink& audio() override { return *m_audio; }
+    console::AudioSink& audio() override { return m_audio.sink(); }
 
 private:
     // One look at the terminal, the signals and (when asked) the input stream, waiting until
@@ -70,7 +71,7 @@ private:
     TerminalScreen m_screen;
     TerminalKeys m_keys;
     std::unique_ptr<TerminalSignals> m_signals;
-    std::unique_ptr<console::AudioSink> m_audio;
+    AudioOutput m_audio;
     InputStream m_input;
     bool m_inputRedirected;
     bool m_graphics = false;

@@ -3,7 +3,6 @@
 #include "host/Hosts.h"
 #include "host/shared/InputPump.h"
 #include "host/shared/InputStream.h"
-#include "host/shared/SdlAudio.h"
 #include "host/shared/SignalEvents.h"
 #include "host/shared/SystemClock.h"
 #include "host/window/WindowBell.h"
@@ -111,10 +110,8 @@ WindowHost::WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEv
     , m_signalEvent(firstUserEvent)
     , m_inputEvent(firstUserEvent + 1)
     , m_inputRedirected(standardInputIsStream())
-    , m_audio(openSdlAudio())
+    , m_audio(AudioOutput::open())
 {
-    if (!m_audio)
-        m_audio = std::make_unique<console::SilentAudioSink>();
 }
 
 // The window stays, hidden once the display is given back, until the program's connections to
@@ -125,7 +122,7 @@ WindowHost::WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEv
 WindowHost::~WindowHost()
 {
     m_input.reset();
-    m_audio.reset();
+    m_audio.close();
     m_presenter.reset();
     if (!m_window)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -169,6 +166,7 @@ void WindowHost::restoreDisplay()
     }
     // The window took with it what the console said last: it is written where it stays.
     m_leftMessages.writeTo(STDERR_FILENO);
+    m_audio.tellWhySilent();
 }
 
 console::Nanoseconds WindowHost::now()

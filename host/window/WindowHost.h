@@ -19,6 +19,7 @@
 // Not supported: the mouse, the clipboard, more than one window.
 
 #include "console/Host.h"
+#include "host/shared/AudioOutput.h"
 #include "host/shared/LeftMessages.h"
 #include "host/window/SdlKeys.h"
 
@@ -55,7 +56,7 @@ public:
     void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
 
     void beep() override;
-    console::AudioSink& audio() override { return *m_audio; }
+    console::AudioSink& audio() override { return m_audio.sink(); }
 
 private:
     WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent);
@@ -78,7 +79,7 @@ private:
     LeftMessages m_leftMessages; // for standard error once the window is gone
     // Where the window stood before it was made fullscreen.
     std::optional<SDL_Rect> m_windowedPlace;
-    std::unique_ptr<console::AudioSink> m_audio;
+    AudioOutput m_audio;
 };
 
 } // namespace host
