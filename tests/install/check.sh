@@ -97,6 +97,18 @@ if [ -f "$page" ]; then
     grep -qx "$heading" <<<"$text" || fail "the manual page has no $heading section"
   done
   grep -q '^MOLVENTARIK(6)' <<<"$text" || fail "the manual page is not in section 6"
+  for heading in ENVIRONMENT BUGS AUTHORS COPYRIGHT "SEE ALSO"; do
+    grep -qx "$heading" <<<"$text" || fail "the manual page has no $heading section"
+  done
+  for variable in DISPLAY WAYLAND_DISPLAY TERM LC_ALL LANG SDL_AUDIODRIVER SSH_CONNECTION PULSE_SERVER; do
+    sed -n '/^ENVIRONMENT$/,/^[A-Z]/p' <<<"$text" | grep -qw "$variable" || fail "the manual page's ENVIRONMENT does not name $variable"
+  done
+  # In the C locale man writes ASCII, where an umlaut loses its dots: the page spells out what
+  # it cannot show, and its ß becomes ss.
+  text_c=$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
+  ! LC_ALL=C grep -q '[^[:print:][:space:]]' <<<"$text_c" || fail "man in the C locale writes more than ASCII"
+  grep -q 'Leider zu gross!' <<<"$text_c" || fail "man in the C locale does not write the sharp s as ss"
+  ! zgrep -qE '\\(\(|\[):[aouAOU]' "$page" || fail "the manual page has an umlaut, which the C locale shows without its dots"
 fi
 
 step "desktop entry"

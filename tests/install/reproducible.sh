@@ -8,9 +8,10 @@ cd "$(dirname "$0")/../.."
 first=$1 second=$2
 
 for folder in "$first" "$second"; do
+  mkdir -p "$folder"
   rm -f "$folder"/molventarik_*.deb
-  make --no-print-directory package PACKAGE_BUILD="$folder" >"$folder.log" 2>&1 ||
-    { tail -n 30 "$folder.log" >&2; echo "FAILED: make package into $folder" >&2; exit 1; }
+  make --no-print-directory package PACKAGE_BUILD="$folder" >"$folder/package.log" 2>&1 ||
+    { tail -n 30 "$folder/package.log" >&2; echo "FAILED: make package into $folder" >&2; exit 1; }
 done
 debs=("$first"/molventarik_*.deb "$second"/molventarik_*.deb)
 [ ${#debs[@]} -eq 2 ] && [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] ||
