@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# The README's two commands as a newcomer meets them: in a minimal Debian 12 (debootstrap
+# The README's commands as a newcomer meets them: in a minimal Debian 12 (debootstrap
 # --variant=minbase, from the archive this machine uses) holding nothing but the base system
 # and a clone of this repository's last commit,
-#   1. a user who is not root and has no sudo runs ./run: it must end with status 1 and say
-#      what to do;
+#   1. a user who is not root and has no sudo runs ./run: it must end with status 1, telling
+#      root to run only the apt-get line it prints;
 #   2. root, with no locale set and no terminal, runs ./run (its input plays one game to its end)
-#      and then ./test, exactly as written: both must succeed;
-#   3. with sudo installed, that user, whom sudo would ask for a password with no terminal to
+#      exactly as written: it must succeed, printing a line a phase, not apt's output;
+#   3. root runs the line it was told to, and the user's ./run then builds in the user's clone
+#      and plays; a build folder of root's in the clone is told plainly, with how to mend it,
+#      and once mended the user's ./run plays again;
+#   4. root makes the package twice (the same bytes), installs it with apt and removes it; runs
+#      make install and make uninstall with the default PREFIX (the folders as they were) and a
+#      custom one (the desktop entry's Exec starts the game with no PATH of its own);
+#   5. root runs ./test, exactly as written: it must succeed;
+#   6. with sudo installed, that user, whom sudo would ask for a password with no terminal to
 #      ask on, must get the same kind of message for what is still missing.
-# Prints the wall time of each command and the disk it took. The bootstrapped system is kept in
-# build-setup/ for the next run, and so are the packages apt downloads into it.
+# Prints the wall time of each command, the lines ./run printed, and the disk it took. The
+# bootstrapped system is kept in build-setup/ for the next run, and so are the packages apt
+# downloads into it.
 # Exits 0 when all holds, 1 when something fails, 77 (saying why) when this machine cannot
 # bootstrap such a system: not root, no debootstrap, no archive, or no mounting.
 # Usage: tests/setup/check.sh   (as root)
@@ -141,10 +149,13 @@ in_root() { # user directory command…
     sh -c 'cd "$1" && shift && exec "$@"' sh "$directory" "$@"
 }
 
+# A Debian user's login path, the games folders in it.
+user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+
 expect_advice() { # log, what it must say it is
   grep -q "$2" "$1" || fail "the message does not say $2: $(cat "$1")"
-  grep -q "run the same command again as root" "$1" || fail "the message does not say to run it as root: $(cat "$1")"
-  grep -q "apt-get install --no-install-recommends .*make" "$1" || fail "the message does not name the packages: $(cat "$1")"
+  grep -q "Have root install them with this one command" "$1" || fail "the message does not tell root what to run: $(cat "$1")"
+  grep -q "^  apt-get install --no-install-recommends .*make" "$1" || fail "the message does not name the packages: $(cat "$1")"
 }
 
 step "./run as a user who is not root and has no sudo"
@@ -152,20 +163,98 @@ status=0
 in_root player /home/player/molventarik ./run </dev/null >"$logs/user-run.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "./run as a user without sudo ended with status $status, not 1: $(tail -n 20 "$logs/user-run.log")"
 expect_advice "$logs/user-run.log" "you are not root and there is no sudo"
+[ ! -e "$root/home/player/molventarik/build" ] || fail "./run without the packages made a build folder"
 cat "$logs/user-run.log"
+advice=$(sed -n 's/^  \(apt-get install --no-install-recommends .*\)$/\1/p' "$logs/user-run.log")
 
 disk_before=$(megabytes "$root")
 
 step "./run as root, with input that plays a game to its end"
-printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' >"$root/root/game-input"
+printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' >"$root/tmp/game-input"
+chmod a+r "$root/tmp/game-input"
 run_started=$SECONDS
 status=0
-in_root root /root/molventarik timeout 3600 ./run <"$root/root/game-input" >"$logs/run.log" 2>&1 || status=$?
+in_root root /root/molventarik timeout 3600 ./run <"$root/tmp/game-input" >"$logs/run.log" 2>&1 || status=$?
 run_seconds=$((SECONDS - run_started))
 disk_after_run=$(megabytes "$root")
 [ "$status" -eq 0 ] || fail "./run ended with status $status: $(tail -n 40 "$logs/run.log")"
 grep -q 'Die gesuchte Zahl war die' "$logs/run.log" || fail "./run did not play the game: $(tail -n 40 "$logs/run.log")"
-grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|^Need to get|^After this operation' "$logs/run.log" || true
+for phase in "installing" "run: building the game" "run: starting the game" "To remove them again"; do
+  grep -q "$phase" "$logs/run.log" || fail "./run did not say \"$phase\": $(head -n 30 "$logs/run.log")"
+done
+! grep -qE '^(Get|Unpacking|Setting up|Selecting) ' "$logs/run.log" || fail "./run showed apt's own output: $(head -n 30 "$logs/run.log")"
+grep -q '^Setting up make' "$root/root/molventarik/build/setup.log" || fail "apt's output is not in build/setup.log"
+# What the set-up and the build printed, before the game's first line.
+run_lines=$(wc -l <"$logs/run.log")
+set_up_lines=$(sed '/^run: starting the game$/q' "$logs/run.log" | wc -l)
+sed '/^run: starting the game$/q' "$logs/run.log"
+
+step "root runs the line it was told to; the user's ./run builds in the user's clone and plays"
+in_root root / sh -c "echo y | $advice" >"$logs/advice.log" 2>&1 || fail "the advised line failed: $(tail -n 5 "$logs/advice.log")"
+status=0
+in_root player /home/player/molventarik timeout 600 ./run <"$root/tmp/game-input" >"$logs/user-run-again.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the user's ./run ended with status $status: $(tail -n 20 "$logs/user-run-again.log")"
+grep -q 'Die gesuchte Zahl war die' "$logs/user-run-again.log" || fail "the user's ./run did not play: $(tail -n 20 "$logs/user-run-again.log")"
+
+step "a build folder of root's in the user's clone"
+chroot "$root" chown -R root:root /home/player/molventarik/build
+status=0
+in_root player /home/player/molventarik ./run <"$root/tmp/game-input" >"$logs/user-run-root-build.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "./run in a build folder of root's ended with status $status, not 1: $(tail -n 20 "$logs/user-run-root-build.log")"
+cat "$logs/user-run-root-build.log"
+mend=$(grep -m1 '^  chown -R player: ' "$logs/user-run-root-build.log" | sed 's/^  //') || true
+[ -n "$mend" ] || fail "the message does not say how to mend the build folder"
+in_root root / sh -c "$mend" || fail "the mend it names failed: $mend"
+status=0
+in_root player /home/player/molventarik timeout 600 ./run <"$root/tmp/game-input" >"$logs/user-run-mended.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/user-run-mended.log" ||
+  fail "the user's ./run after the mend ended with status $status: $(tail -n 20 "$logs/user-run-mended.log")"
+
+step "the package, made twice, installed with apt and removed"
+package_started=$SECONDS
+in_root root /root/molventarik tests/install/reproducible.sh build-package build-package-again ||
+  fail "make package is not reproducible"
+deb=$(cd "$root/root/molventarik" && ls build-package/molventarik_*.deb)
+in_root root /root/molventarik env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >"$logs/apt-package.log" 2>&1 ||
+  fail "apt install ./$deb failed: $(tail -n 10 "$logs/apt-package.log")"
+status=0
+in_root player /tmp env PATH="$user_path" molventarik <"$root/tmp/game-input" >"$logs/package-game.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/package-game.log" ||
+  fail "the packaged game, started by name, ended with status $status: $(tail -n 10 "$logs/package-game.log")"
+in_root root / env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq molventarik >>"$logs/apt-package.log" 2>&1 ||
+  fail "apt remove molventarik failed"
+echo "made twice, installed and removed in $((SECONDS - package_started)) s"
+
+# Every folder under one, with what is in it.
+folders_under() { (cd "$root$1" && find . -type d | sort | while IFS= read -r d; do echo "$d: $(ls -A "$d" | tr '\n' ' ')"; done); }
+step "make install and make uninstall, with the default PREFIX"
+before=$(folders_under /usr/local)
+in_root root /root/molventarik make --no-print-directory install >"$logs/install.log" 2>&1 ||
+  fail "make install failed: $(tail -n 10 "$logs/install.log")"
+status=0
+in_root player /tmp env PATH="$user_path" molventarik <"$root/tmp/game-input" >"$logs/install-game.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the installed game, started by name, ended with status $status: $(tail -n 10 "$logs/install-game.log")"
+in_root root /root/molventarik make --no-print-directory uninstall >"$logs/uninstall.log" 2>&1 ||
+  fail "make uninstall failed: $(tail -n 10 "$logs/uninstall.log")"
+after=$(folders_under /usr/local)
+[ "$after" = "$before" ] || fail "make uninstall did not leave /usr/local as it was: $(diff <(echo "$before") <(echo "$after"))"
+
+step "make install and make uninstall, with PREFIX=/opt/molventarik"
+mkdir -p "$root/opt"
+before=$(folders_under /opt)
+in_root root /root/molventarik make --no-print-directory install PREFIX=/opt/molventarik >"$logs/install.log" 2>&1 ||
+  fail "make install PREFIX=/opt/molventarik failed: $(tail -n 10 "$logs/install.log")"
+entry=$(ls "$root"/opt/molventarik/share/applications/*.desktop)
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+echo "Exec=$exec_line"
+status=0
+in_root player /tmp env PATH=/usr/bin:/bin sh -c "exec $exec_line" <"$root/tmp/game-input" >"$logs/entry-game.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/entry-game.log" ||
+  fail "the desktop entry's Exec=$exec_line ended with status $status: $(tail -n 5 "$logs/entry-game.log")"
+in_root root /root/molventarik make --no-print-directory uninstall PREFIX=/opt/molventarik >"$logs/uninstall.log" 2>&1 ||
+  fail "make uninstall PREFIX=/opt/molventarik failed: $(tail -n 10 "$logs/uninstall.log")"
+after=$(folders_under /opt)
+[ "$after" = "$before" ] || fail "make uninstall did not leave /opt as it was: $(diff <(echo "$before") <(echo "$after"))"
 
 step "./test as root"
 test_started=$SECONDS
@@ -174,7 +263,7 @@ in_root root /root/molventarik timeout 3600 ./test </dev/null >"$logs/test.log" 
 test_seconds=$((SECONDS - test_started))
 disk_after_test=$(megabytes "$root")
 [ "$status" -eq 0 ] || fail "./test ended with status $status: $(grep -E 'FAILED|Failed|Error' "$logs/test.log" | tail -n 40)"
-grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|^Need to get|^After this operation|tests passed' "$logs/test.log" || true
+grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|tests passed' "$logs/test.log" || true
 
 step "the set-up as a user whom sudo would ask for a password, with no terminal"
 in_root root / env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >"$logs/sudo.log" 2>&1 ||
@@ -188,6 +277,7 @@ cat "$logs/user-sudo.log"
 
 downloaded=$(du -sm "$archives" | cut -f1)
 remove_root
+echo "./run printed $run_lines lines, $set_up_lines of them before the game's own"
 echo "./run took $run_seconds s and $((disk_after_run - disk_before)) MB of disk; ./test took $test_seconds s and $((disk_after_test - disk_after_run)) MB more" \
   "(the base system $disk_before MB, $disk_after_test MB in all; $downloaded MB of packages downloaded, kept in $archives)"
 echo "The set-up check passed in $((SECONDS - started)) s."
