@@ -69,7 +69,11 @@ for folder in "${build_folders[@]}"; do
   [ -z "$unwritable" ] && continue
   owner=$(stat -c %U "$unwritable")
   {
-    echo "tools/setup.sh: $folder/ holds files that you ($(id -un)) cannot write, $unwritable among them:"
+    if [ "$unwritable" = "$folder" ]; then
+      echo "tools/setup.sh: you ($(id -un)) cannot write in the build folder $folder/:"
+    else
+      echo "tools/setup.sh: the build folder $folder/ holds files that you ($(id -un)) cannot write, $unwritable among them:"
+    fi
     echo "they belong to $owner, who built here (a command run as $owner in this folder)."
     echo "Have $owner give them to you, or remove them (as root, either of):"
     echo "  chown -R $(id -un): $(realpath "$folder")"

@@ -223,6 +223,9 @@ printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' \
 grep -q 'Die gesuchte Zahl war die' "$scratch/game.out" \
   || fail "the installed game did not print the loss; it printed: $(head -c 2000 "$scratch/game.out")"
 
+step "the browser's build, served"
+tests/install/web-run.sh || fail "make web and make web-run"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures install check(s) failed" >&2
   exit 1

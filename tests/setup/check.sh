@@ -24,6 +24,7 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/support/documented.sh"
 cache=$top/build-setup
 base=$cache/base
 root=$cache/root
@@ -160,7 +161,7 @@ expect_advice() { # log, what it must say it is
 
 step "./run as a user who is not root and has no sudo"
 status=0
-in_root player /home/player/molventarik ./run </dev/null >"$logs/user-run.log" 2>&1 || status=$?
+in_root player /home/player/molventarik "$(documented README.md "./run")" </dev/null >"$logs/user-run.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "./run as a user without sudo ended with status $status, not 1: $(tail -n 20 "$logs/user-run.log")"
 expect_advice "$logs/user-run.log" "you are not root and there is no sudo"
 [ ! -e "$root/home/player/molventarik/build" ] || fail "./run without the packages made a build folder"
@@ -174,7 +175,7 @@ printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' >"$root/tmp/game-input"
 chmod a+r "$root/tmp/game-input"
 run_started=$SECONDS
 status=0
-in_root root /root/molventarik timeout 3600 ./run <"$root/tmp/game-input" >"$logs/run.log" 2>&1 || status=$?
+in_root root /root/molventarik timeout 3600 "$(documented README.md "./run")" <"$root/tmp/game-input" >"$logs/run.log" 2>&1 || status=$?
 run_seconds=$((SECONDS - run_started))
 disk_after_run=$(megabytes "$root")
 [ "$status" -eq 0 ] || fail "./run ended with status $status: $(tail -n 40 "$logs/run.log")"
@@ -210,60 +211,76 @@ in_root player /home/player/molventarik timeout 600 ./run <"$root/tmp/game-input
 [ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/user-run-mended.log" ||
   fail "the user's ./run after the mend ended with status $status: $(tail -n 20 "$logs/user-run-mended.log")"
 
-step "the package, made twice, installed with apt and removed"
+# The README's commands for the package and the installation, each as it is written (as root
+# where it says sudo); apt's questions are answered yes.
+printf 'y\n' >"$root/tmp/yes"
+as_documented() { # user directory command
+  in_root "$1" "$2" sh -c "$(documented README.md "$3")" <"$root/tmp/yes" >>"$logs/documented.log" 2>&1 ||
+    fail "$3 ended with status $? (as $1): $(tail -n 10 "$logs/documented.log")"
+}
+plays() { # user what command…: the command plays a game to its end
+  local user=$1 what=$2 status=0
+  shift 2
+  in_root "$user" /tmp "$@" <"$root/tmp/game-input" >"$logs/plays.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/plays.log" ||
+    fail "$what ended with status $status: $(tail -n 10 "$logs/plays.log")"
+}
+# Every folder under one (a clone of the repository there aside), with what is in it.
+folders_under() { (cd "$root$1" 2>/dev/null && find . -path ./molventarik -prune -o -type d -print | sort | while IFS= read -r d; do echo "$d: $(ls -A "$d" | tr '\n' ' ')"; done) || true; }
+same_folders() { # folder, as it was before
+  local after
+  after=$(folders_under "$1")
+  [ "$after" = "$2" ] || fail "make uninstall did not leave $1 as it was: $(diff <(echo "$2") <(echo "$after"))"
+}
+
+step "the package: made (twice: the same bytes), installed with apt, played, removed"
 package_started=$SECONDS
-in_root root /root/molventarik tests/install/reproducible.sh build-package build-package-again ||
+as_documented root /root/molventarik "make package"
+in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "tests/install/reproducible.sh build-package build-package-again")" ||
   fail "make package is not reproducible"
-deb=$(cd "$root/root/molventarik" && ls build-package/molventarik_*.deb)
-in_root root /root/molventarik env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >"$logs/apt-package.log" 2>&1 ||
-  fail "apt install ./$deb failed: $(tail -n 10 "$logs/apt-package.log")"
-status=0
-in_root player /tmp env PATH="$user_path" molventarik <"$root/tmp/game-input" >"$logs/package-game.log" 2>&1 || status=$?
-[ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/package-game.log" ||
-  fail "the packaged game, started by name, ended with status $status: $(tail -n 10 "$logs/package-game.log")"
-in_root root / env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq molventarik >>"$logs/apt-package.log" 2>&1 ||
-  fail "apt remove molventarik failed"
+as_documented root /root/molventarik "sudo apt install ./build-package/molventarik_1.0.0_amd64.deb"
+plays player "the packaged game, started by name" env PATH="$user_path" molventarik
+as_documented root / "sudo apt remove molventarik"
 echo "made twice, installed and removed in $((SECONDS - package_started)) s"
 
-# Every folder under one, with what is in it.
-folders_under() { (cd "$root$1" && find . -type d | sort | while IFS= read -r d; do echo "$d: $(ls -A "$d" | tr '\n' ' ')"; done); }
-step "make install and make uninstall, with the default PREFIX"
+step "make install and make uninstall into /usr/local, as root"
 before=$(folders_under /usr/local)
-in_root root /root/molventarik make --no-print-directory install >"$logs/install.log" 2>&1 ||
-  fail "make install failed: $(tail -n 10 "$logs/install.log")"
-status=0
-in_root player /tmp env PATH="$user_path" molventarik <"$root/tmp/game-input" >"$logs/install-game.log" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "the installed game, started by name, ended with status $status: $(tail -n 10 "$logs/install-game.log")"
-in_root root /root/molventarik make --no-print-directory uninstall >"$logs/uninstall.log" 2>&1 ||
-  fail "make uninstall failed: $(tail -n 10 "$logs/uninstall.log")"
-after=$(folders_under /usr/local)
-[ "$after" = "$before" ] || fail "make uninstall did not leave /usr/local as it was: $(diff <(echo "$before") <(echo "$after"))"
+as_documented root /root/molventarik "sudo make install"
+plays player "the game make install installed, started by name" env PATH="$user_path" molventarik
+as_documented root /root/molventarik "sudo make uninstall"
+same_folders /usr/local "$before"
 
-step "make install and make uninstall, with PREFIX=/opt/molventarik"
-mkdir -p "$root/opt"
-before=$(folders_under /opt)
-in_root root /root/molventarik make --no-print-directory install PREFIX=/opt/molventarik >"$logs/install.log" 2>&1 ||
-  fail "make install PREFIX=/opt/molventarik failed: $(tail -n 10 "$logs/install.log")"
-entry=$(ls "$root"/opt/molventarik/share/applications/*.desktop)
+step "make install and make uninstall into the user's own folder"
+before=$(folders_under /home/player)
+as_documented player /home/player/molventarik 'make install PREFIX="$HOME/.local"'
+entry=$(ls "$root"/home/player/.local/share/applications/*.desktop)
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 echo "Exec=$exec_line"
-status=0
-in_root player /tmp env PATH=/usr/bin:/bin sh -c "exec $exec_line" <"$root/tmp/game-input" >"$logs/entry-game.log" 2>&1 || status=$?
-[ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/entry-game.log" ||
-  fail "the desktop entry's Exec=$exec_line ended with status $status: $(tail -n 5 "$logs/entry-game.log")"
-in_root root /root/molventarik make --no-print-directory uninstall PREFIX=/opt/molventarik >"$logs/uninstall.log" 2>&1 ||
-  fail "make uninstall PREFIX=/opt/molventarik failed: $(tail -n 10 "$logs/uninstall.log")"
-after=$(folders_under /opt)
-[ "$after" = "$before" ] || fail "make uninstall did not leave /opt as it was: $(diff <(echo "$before") <(echo "$after"))"
+[ "$exec_line" = '"/home/player/.local/games/molventarik"' ] || fail "the desktop entry's Exec is $exec_line"
+plays player "the desktop entry's Exec=$exec_line, with no games folder on the path" env PATH=/usr/bin:/bin sh -c "exec $exec_line"
+as_documented player /home/player/molventarik 'make uninstall PREFIX="$HOME/.local"'
+same_folders /home/player "$before"
 
 step "./test as root"
 test_started=$SECONDS
 status=0
-in_root root /root/molventarik timeout 3600 ./test </dev/null >"$logs/test.log" 2>&1 || status=$?
+in_root root /root/molventarik timeout 3600 "$(documented README.md "./test")" </dev/null >"$logs/test.log" 2>&1 || status=$?
 test_seconds=$((SECONDS - test_started))
 disk_after_test=$(megabytes "$root")
 [ "$status" -eq 0 ] || fail "./test ended with status $status: $(grep -E 'FAILED|Failed|Error' "$logs/test.log" | tail -n 40)"
 grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|tests passed' "$logs/test.log" || true
+
+step "building by hand, as docs/DEVELOPING.md shows"
+by_hand() { # command
+  in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "$1")" </dev/null >"$logs/by-hand.log" 2>&1 ||
+    fail "$1 ended with status $?: $(tail -n 20 "$logs/by-hand.log")"
+}
+by_hand "tools/setup.sh test"
+by_hand "cmake -S . -B build -DMOLVENTARIK_TESTS=ON"
+by_hand "cmake --build build -j"
+by_hand "(cd build && ctest -R '^app\.')"
+in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "build/molventarik")" <"$root/tmp/game-input" >"$logs/by-hand.log" 2>&1 ||
+  fail "build/molventarik ended with status $?"
 
 step "the set-up as a user whom sudo would ask for a password, with no terminal"
 in_root root / env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >"$logs/sudo.log" 2>&1 ||
