@@ -22,7 +22,7 @@ setsid sh -c "$(documented README.md "make web-run")" >"$scratch/web-run.log" 2>
 server=$!
 address=
 for _ in $(seq 1 600); do
-  address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$scratch/web-run.log" | head -n 1) || true
+  address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$scratch/web-run.log" 2>/dev/null | head -n 1) || true
   [ -z "$address" ] || break
   kill -0 "$server" 2>/dev/null || break
   sleep 0.1
