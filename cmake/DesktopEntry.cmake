@@ -4,6 +4,8 @@
 # else. Expects desktop_entry (the source), desktop_entry_installed (what is installed) and
 # games_folder (under the prefix).
 file(READ "${desktop_entry}" entry)
+# Replaced, not rewritten: an installation as root may have left it, in a build folder of the user.
+file(REMOVE "${desktop_entry_installed}")
 if(NOT CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
   string(REPLACE "\nExec=molventarik\n" "\nExec=\"${CMAKE_INSTALL_PREFIX}/${games_folder}/molventarik\"\n"
                  entry "${entry}")

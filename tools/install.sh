@@ -37,6 +37,18 @@ folders_above() {
   done | sort -u
 }
 
+# Run as root (sudo make install) from a user's build, what an installation writes in the build
+# folder (the manifest, the record, the desktop entry) goes back to that user, whose next build
+# and installation must be able to replace it.
+stamp=$(mktemp)
+give_back() {
+  if [ "$(id -u)" -eq 0 ] && [ "$(stat -c %u "$build")" -ne 0 ]; then
+    find "$build" -maxdepth 1 -type f -newer "$stamp" -exec chown --reference="$build" {} +
+  fi
+  rm -f "$stamp"
+}
+trap give_back EXIT
+
 files=$(installed_files)
 case $action in
 install)

@@ -243,11 +243,11 @@ plays player "the packaged game, started by name" env PATH="$user_path" molventa
 as_documented root / "sudo apt remove molventarik"
 echo "made twice, installed and removed in $((SECONDS - package_started)) s"
 
-step "make install and make uninstall into /usr/local, as root"
+step "make install and make uninstall into /usr/local, as root from the user's clone"
 before=$(folders_under /usr/local)
-as_documented root /root/molventarik "sudo make install"
+as_documented root /home/player/molventarik "sudo make install"
 plays player "the game make install installed, started by name" env PATH="$user_path" molventarik
-as_documented root /root/molventarik "sudo make uninstall"
+as_documented root /home/player/molventarik "sudo make uninstall"
 same_folders /usr/local "$before"
 
 step "make install and make uninstall into the user's own folder"
