@@ -2,6 +2,7 @@
 
 #include "console/Cp437.h"
 #include "host/terminal/TerminalScreen.h"
+#include "tests/support/CaseNames.h"
 
 #include <algorithm>
 #include <ostream>
@@ -184,7 +185,8 @@ TEST_P(TerminalColourTest, PaletteColoursInEachDepth)
 INSTANTIATE_TEST_SUITE_P(Depths, TerminalColourTest,
     ::testing::Values(ColourCase { ColourDepth::TrueColour, "38;2;170;85;0", "48;2;85;85;255" },
         ColourCase { ColourDepth::Palette256, "38;5;130", "48;5;63" },
-        ColourCase { ColourDepth::Palette16, "33", "104" }));
+        ColourCase { ColourDepth::Palette16, "33", "104" }),
+    host::CasePrinted());
 
 struct DepthCase {
     const char* colorTerm;
@@ -212,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ColourDepthTest,
         DepthCase { nullptr, "xterm", ColourDepth::Palette256 },
         DepthCase { nullptr, nullptr, ColourDepth::Palette256 },
         DepthCase { "", "linux", ColourDepth::Palette16 },
-        DepthCase { nullptr, "vt100", ColourDepth::Palette16 }));
+        DepthCase { nullptr, "vt100", ColourDepth::Palette16 }),
+    host::CasePrinted());
 
 } // namespace
