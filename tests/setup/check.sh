@@ -4,7 +4,9 @@
 # and a clone of this repository's last commit,
 #   1. a user who is not root and has no sudo runs ./run: it must end with status 1, telling
 #      root to run only the apt-get line it prints;
-#   2. root, with no locale set and no terminal, runs ./run (its input plays one game to its end)
+#   2. root, with no locale set and no terminal, runs ./run where apt cannot install anything:
+#      it must end with status 1 and show the end of apt's log; then, with the archive back, runs
+#      ./run (its input plays one game to its end)
 #      exactly as written: it must succeed, printing a line a phase, not apt's output;
 #   3. root runs the line it was told to, and the user's ./run then builds in the user's clone
 #      and plays; a build folder of root's in the clone is told plainly, with how to mend it,
@@ -167,6 +169,19 @@ expect_advice "$logs/user-run.log" "you are not root and there is no sudo"
 [ ! -e "$root/home/player/molventarik/build" ] || fail "./run without the packages made a build folder"
 cat "$logs/user-run.log"
 advice=$(sed -n 's/^  \(apt-get install --no-install-recommends .*\)$/\1/p' "$logs/user-run.log")
+
+step "./run as root when apt cannot install: the end of apt's log, and status 1"
+mv "$root/etc/apt/sources.list" "$root/etc/apt/sources.list.kept"
+: >"$root/etc/apt/sources.list"
+status=0
+in_root root /root/molventarik ./run </dev/null >"$logs/run-apt-fails.log" 2>&1 || status=$?
+mv "$root/etc/apt/sources.list.kept" "$root/etc/apt/sources.list"
+cat "$logs/run-apt-fails.log"
+[ "$status" -eq 1 ] || fail "./run when apt fails ended with status $status, not 1"
+grep -q "apt-get install failed. The last lines of its output (build/setup.log):" "$logs/run-apt-fails.log" &&
+  grep -q "Unable to locate package make" "$logs/run-apt-fails.log" ||
+  fail "./run when apt fails did not show the end of apt's log"
+rm -rf "$root/root/molventarik/build"
 
 disk_before=$(megabytes "$root")
 
