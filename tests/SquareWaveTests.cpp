@@ -2,9 +2,9 @@
 
 #include "console/SquareWave.h"
 #include "game/Game.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/SoundTimeline.h"
 #include "tools/WaveAnalysis.h"
-#include "tests/support/CaseNames.h"
 
 #include <ostream>
 

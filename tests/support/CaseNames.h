@@ -36,7 +36,7 @@ inline std::string identifierOf(std::string_view text)
 
 // A case that has a name of its own (its member `name`) is called by it.
 struct CaseNamed {
-    template <class Case>
+    template<class Case>
     std::string operator()(const testing::TestParamInfo<Case>& info) const
     {
         return identifierOf(info.param.name);
@@ -45,7 +45,7 @@ struct CaseNamed {
 
 // A case that is what it holds is called by what it prints as.
 struct CasePrinted {
-    template <class Case>
+    template<class Case>
     std::string operator()(const testing::TestParamInfo<Case>& info) const
     {
         return identifierOf(testing::PrintToString(info.param));
@@ -56,7 +56,7 @@ struct CasePrinted {
 // type suffix) are told apart by their place in the table, and cut short where they are long.
 struct CaseNumbered {
     static constexpr std::size_t longest = 30;
-    template <class Case>
+    template<class Case>
     std::string operator()(const testing::TestParamInfo<Case>& info) const
     {
         return std::to_string(info.index) + "_" + identifierOf(testing::PrintToString(info.param)).substr(0, longest);
