@@ -14,21 +14,20 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view helpText =
-    "Usage: molventarik [--help | --version]\n"
-    "A German number-guessing game on a 640 x 200, 16-colour screen.\n"
-    "\n"
-    "It plays in a window when there is a display (DISPLAY, WAYLAND_DISPLAY), else in\n"
-    "the terminal (TERM, the locale), else on redirected standard input and output.\n"
-    "Any other argument is ignored.\n"
-    "\n"
-    "  --help     show this help and end\n"
-    "  --version  show the version and the licence and end\n"
-    "\n"
-    "The keys, the ways it shows itself, the sound, what it reads from the environment\n"
-    "and its exit status: man 6 molventarik\n"
-    "Report faults to " MOLVENTARIK_CONTACT ",\n"
-    "with what molventarik --version prints.\n";
+constexpr std::string_view helpText = "Usage: molventarik [--help | --version]\n"
+                                      "A German number-guessing game on a 640 x 200, 16-colour screen.\n"
+                                      "\n"
+                                      "It plays in a window when there is a display (DISPLAY, WAYLAND_DISPLAY), else in\n"
+                                      "the terminal (TERM, the locale), else on redirected standard input and output.\n"
+                                      "Any other argument is ignored.\n"
+                                      "\n"
+                                      "  --help     show this help and end\n"
+                                      "  --version  show the version and the licence and end\n"
+                                      "\n"
+                                      "The keys, the ways it shows itself, the sound, what it reads from the environment\n"
+                                      "and its exit status: man 6 molventarik\n"
+                                      "Report faults to " MOLVENTARIK_CONTACT ",\n"
+                                      "with what molventarik --version prints.\n";
 
 constexpr std::string_view versionText = "molventarik " MOLVENTARIK_VERSION "\n"
                                          "Copyright 2026 The Molventarik developers\n"
