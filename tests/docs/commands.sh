@@ -21,6 +21,8 @@ for file in README.md docs/DEVELOPING.md; do
       by=.ci/run
     fi
     case $command in
+    # Markup to paste into a page (the game in a frame) is not a command.
+    "<"*) continue ;;
     # What CI runs is run by CI.
     .ci/run) by="CI itself" ;;
     # Benchmarks measure; by the project's rule no test times anything, so none runs them.

@@ -294,6 +294,7 @@ by_hand "tools/setup.sh test"
 by_hand "cmake -S . -B build -DMOLVENTARIK_TESTS=ON"
 by_hand "cmake --build build -j"
 by_hand "(cd build && ctest -R '^app\.')"
+by_hand "make check"
 in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "build/molventarik")" <"$root/tmp/game-input" >"$logs/by-hand.log" 2>&1 ||
   fail "build/molventarik ended with status $?"
 
