@@ -50,7 +50,7 @@ TEST_P(SdlKeysPress, DeliversWhatThePcKeyboardWould)
     const auto command = keys.keyDown(press.key, false, events);
     if (press.text)
         keys.textInput(press.text, events);
-    keys.keyUp();
+    keys.keyUp(press.key, events);
     EXPECT_EQ(events.reports, press.expected);
     EXPECT_EQ(command == SdlKeys::WindowCommand::ToggleFullscreen, press.togglesFullscreen);
 }
@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeysPress,
         Press { "Shift alone", keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift), nullptr, { modifier } },
         Press { "Caps Lock alone", keysym(SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK), nullptr, { modifier } },
         Press { "AltGr alone", keysym(SDL_SCANCODE_RALT, SDLK_MODE), nullptr, { modifier } },
+        Press { "Alt alone, once it is let go", keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), nullptr, { modifier } },
         Press { "Ctrl+Pause is the break", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE, ctrl), nullptr, { breakKey } },
         Press { "Ctrl+Scroll Lock is the break", keysym(SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, ctrl), nullptr, { breakKey } },
         Press { "Pause alone is the pause", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), nullptr, { pauseKey } },
@@ -118,9 +119,9 @@ TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
     RecordingEvents events;
     keys.keyDown(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift), false, events);
     keys.textInput("\xC3\xBC", events);
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), events);
     keys.keyDown(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), false, events);
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), events);
     keys.textInput("\xC3\x9F", events);
     EXPECT_EQ(events.reports, (std::vector<Report> { modifier, character(0x81), character(13), character(0xE1) }));
 }
@@ -134,7 +135,7 @@ TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
         keys.keyDown(keysym(SDL_SCANCODE_X, SDLK_x, alt), press > 0, events);
         keys.textInput("x", events);
     }
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_X, SDLK_x, alt), events);
     const Report altX = special(Key::Letter, console::Alt, 'X');
     EXPECT_EQ(events.reports, (std::vector<Report> { altX, altX, altX }));
 }
@@ -145,6 +146,34 @@ TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
     RecordingEvents events;
     EXPECT_EQ(keys.keyDown(keysym(SDL_SCANCODE_F11, SDLK_F11), true, events), SdlKeys::WindowCommand::None);
     EXPECT_TRUE(events.reports.empty());
+}
+
+// Alt+Enter as the keyboard sends it: Alt down, Enter down and up, Alt up. The window takes it
+// whole; not even the Alt is a press for the game, which would end a wait for a key.
+TEST(SdlKeys, AltOfAltEnterIsNoModifierPress)
+{
+    SdlKeys keys;
+    RecordingEvents events;
+    const SDL_Keysym altKey = keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt);
+    const SDL_Keysym enter = keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt);
+    EXPECT_EQ(keys.keyDown(altKey, false, events), SdlKeys::WindowCommand::None);
+    EXPECT_EQ(keys.keyDown(enter, false, events), SdlKeys::WindowCommand::ToggleFullscreen);
+    keys.keyUp(enter, events);
+    keys.keyUp(altKey, events);
+    EXPECT_TRUE(events.reports.empty());
+}
+
+// Alt with another key is a modifier press first, as before a key that is not the window's.
+TEST(SdlKeys, AltWithALetterIsAModifierPressThenTheSpecialKey)
+{
+    SdlKeys keys;
+    RecordingEvents events;
+    keys.keyDown(keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), false, events);
+    keys.keyDown(keysym(SDL_SCANCODE_A, SDLK_a, alt), false, events);
+    keys.textInput("a", events);
+    keys.keyUp(keysym(SDL_SCANCODE_A, SDLK_a, alt), events);
+    keys.keyUp(keysym(SDL_SCANCODE_LALT, SDLK_LALT), events);
+    EXPECT_EQ(events.reports, (std::vector<Report> { modifier, special(Key::Letter, console::Alt, 'A') }));
 }
 
 } // namespace

@@ -26,6 +26,10 @@ std::uint8_t modifiersOf(Uint16 mod)
     return modifiers;
 }
 
+// Alt is the first key of Alt+Enter, which is the window's: its press counts for the game only
+// once it is clear that no Enter came with it.
+bool isAlt(SDL_Keycode sym) { return sym == SDLK_LALT || sym == SDLK_RALT; }
+
 bool isModifierOrLock(SDL_Keycode sym)
 {
     switch (sym) {
@@ -188,13 +192,33 @@ SdlKeys::WindowCommand SdlKeys::keyDown(const SDL_Keysym& key, bool repeat, Host
     const bool fullscreenKey = key.sym == SDLK_F11 || (isEnter(key.sym) && (key.mod & KMOD_ALT));
     if (fullscreenKey) {
         m_textTaken = false;
+        m_altPending = false;
         return repeat ? WindowCommand::None : WindowCommand::ToggleFullscreen;
     }
+    if (isAlt(key.sym)) {
+        m_textTaken = false;
+        m_altPending = true;
+        return WindowCommand::None;
+    }
+    deliverPendingAlt(events);
     m_textTaken = deliverKeyDown(key, events);
     return WindowCommand::None;
 }
 
-void SdlKeys::keyUp() { m_textTaken = false; }
+void SdlKeys::keyUp(const SDL_Keysym& key, HostEvents& events)
+{
+    m_textTaken = false;
+    if (isAlt(key.sym))
+        deliverPendingAlt(events);
+}
+
+void SdlKeys::deliverPendingAlt(HostEvents& events)
+{
+    if (!m_altPending)
+        return;
+    m_altPending = false;
+    events.modifierPress();
+}
 
 bool SdlKeys::deliverKeyDown(const SDL_Keysym& key, HostEvents& events)
 {

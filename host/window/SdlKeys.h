@@ -13,7 +13,8 @@
 //   letter. Text that comes with no key-down (an input method, a remapped key) is kept.
 // - Shift, Ctrl, Alt, the Windows keys and the lock keys alone are modifier presses; Ctrl+Pause
 //   and Ctrl+Scroll Lock are the break, Pause alone and Ctrl+Num Lock the pause.
-// - Alt+Enter and F11 belong to the window (fullscreen) and never reach the game.
+// - Alt+Enter and F11 belong to the window (fullscreen) and never reach the game, not even as
+//   the modifier press of Alt.
 
 #include "console/Host.h"
 
@@ -27,15 +28,19 @@ public:
     enum class WindowCommand { None, ToggleFullscreen };
 
     WindowCommand keyDown(const SDL_Keysym& key, bool repeat, console::HostEvents& events);
-    void keyUp();
+    void keyUp(const SDL_Keysym& key, console::HostEvents& events);
     void textInput(const char* utf8, console::HostEvents& events);
 
 private:
     // Whether the key just pressed delivered what a text event of the same press would repeat.
     bool deliverKeyDown(const SDL_Keysym& key, console::HostEvents& events);
+    void deliverPendingAlt(console::HostEvents& events);
 
     // The key pressed last was delivered and is still down: its text is no second event.
     bool m_textTaken = false;
+    // Alt went down alone: a modifier press once Alt goes up or another key down, none when
+    // the other key is Enter, for the window.
+    bool m_altPending = false;
 };
 
 } // namespace host

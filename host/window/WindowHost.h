@@ -58,7 +58,7 @@ public:
     console::AudioSink& audio() override { return *m_audio; }
 
 private:
-    WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent);
+    WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent, bool inputRedirected);
     bool openWindow();
     void handle(const SDL_Event& event, console::HostEvents& events);
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<InputPump> m_input;
     // For standard error once the window is gone.
     std::string m_leftMessages;
-    // Where the window stood before it was made fullscreen.
+    // Where a window without a frame stood before it was made fullscreen.
     std::optional<SDL_Rect> m_windowedPlace;
     std::unique_ptr<console::AudioSink> m_audio;
 };
