@@ -87,7 +87,7 @@ std::unique_ptr<WindowHost> WindowHost::open()
     // asked about.
     const bool inputRedirected = standardInputIsStream();
     // Before SDL starts a thread, so that every thread leaves the signals to the watcher.
-    auto signals = std::make_unique<SignalEvents>(std::initializer_list<int> { SIGINT, SIGTERM, SIGHUP });
+    auto signals = std::make_unique<SignalEvents>(std::vector<int> { SIGINT, SIGTERM, SIGHUP });
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
     // SDL's software renderer: a frame is drawn only when the screen changed, a few
