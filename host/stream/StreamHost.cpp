@@ -83,10 +83,11 @@ console::TimeOfDay StreamHost::timeOfDay()
 // Time passes only here: a wait with a deadline ends at it at once. A wait for a key returns
 // at once too, there being no keyboard; it is where the game waits on a laid-out page, so the
 // page is written here.
-void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents&)
+void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
 {
     if (deadline) {
         m_now = std::max(m_now, *deadline);
+        endIfOutputFailed(events);
         return;
     }
     if (m_screen && m_laidOut) {
@@ -94,11 +95,14 @@ void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::Hos
         m_laidOut = false;
     }
     flush();
+    endIfOutputFailed(events);
 }
 
-std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents&)
+std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents& events)
 {
     flush();
+    if (endIfOutputFailed(events))
+        return std::nullopt;
     const InputStream::Result result = m_input.read(-1);
     if (result.status != InputStream::Status::Byte)
         return std::nullopt;
@@ -245,10 +249,23 @@ void StreamHost::append(const std::string& text)
         flush();
 }
 
+// After a failed write nothing more is written: the game ends at its next wait.
 void StreamHost::flush()
 {
-    writeAll(m_output, m_buffer);
+    if (!m_outputFailed && !writeAll(m_output, m_buffer)) {
+        m_outputFailed = true;
+        reportFailedOutput(errno);
+    }
     m_buffer.clear();
+}
+
+// The game's output is what a script or a file wants from it: without it, it ends as having
+// failed.
+bool StreamHost::endIfOutputFailed(console::HostEvents& events)
+{
+    if (m_outputFailed)
+        events.endRequest(1);
+    return m_outputFailed;
 }
 
 std::unique_ptr<console::Host> makeStreamHost()

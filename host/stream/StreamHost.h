@@ -8,6 +8,8 @@
 //   shows it after Enter, its control characters as their glyphs;
 // - a page laid out with locate appears once, as its rows top to bottom, when the game waits
 //   on it.
+// - output that cannot be written (a full disk, a pipe whose reader is gone while SIGPIPE is
+//   ignored) is said on standard error, and the game ends with status 1 at its next wait.
 // There is no keyboard: waiting for a key returns at once, and the clock is virtual: it jumps to each deadline, so
 // that the sound takes no time at all (and none of it is heard).
 
@@ -57,6 +59,7 @@ private:
     void followScroll(const console::Screen& screen, int endingRow);
     void append(const std::string& text);
     void flush();
+    bool endIfOutputFailed(console::HostEvents& events);
 
     int m_output;
     InputStream m_input;
@@ -65,6 +68,7 @@ private:
     console::Nanoseconds m_now = 0;
     const console::Screen* m_screen = nullptr;
     std::string m_buffer;
+    bool m_outputFailed = false;
 
     // The page has been laid out by position since it was cleared.
     bool m_laidOut = false;
