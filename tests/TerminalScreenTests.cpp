@@ -118,7 +118,7 @@ TEST_F(TerminalFrameTest, TooSmallTerminalSaysSoAndShowsThePictureOnceItGrows)
     screen.printText("Hallo");
     terminal.setSize(70, 24);
     const std::string message = terminal.frame(screen);
-    EXPECT_NE(message.find("80 \xc3\x97 25"), std::string::npos);
+    EXPECT_NE(message.find("80 \xc3\x97 24"), std::string::npos);
     EXPECT_NE(message.find("70 \xc3\x97 24"), std::string::npos);
     EXPECT_EQ(message.find("Hallo"), std::string::npos);
     screen.printText("!");
@@ -126,6 +126,25 @@ TEST_F(TerminalFrameTest, TooSmallTerminalSaysSoAndShowsThePictureOnceItGrows)
     terminal.setSize(80, 25);
     const std::string picture = terminal.redraw();
     EXPECT_NE(picture.find("Hallo!"), std::string::npos);
+}
+
+// The most common size: everything but row 25, which the game leaves empty; 79 × 24 is too
+// small.
+TEST_F(TerminalFrameTest, TerminalOf80By24ShowsAllButTheBottomRow)
+{
+    screen.locate(24, 1);
+    screen.printText("Zeile 24");
+    screen.locate(25, 1);
+    screen.printText("Zeile 25");
+    terminal.setSize(80, 24);
+    const std::string picture = terminal.frame(screen);
+    EXPECT_NE(picture.find("\x1b[24;1H"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("Zeile 24"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("\x1b[25;"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("Zeile 25"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("at least"), std::string::npos) << picture;
+    terminal.setSize(79, 24);
+    EXPECT_NE(terminal.redraw().find("at least 80 \xc3\x97 24"), std::string::npos);
 }
 
 TEST_F(TerminalFrameTest, MessageFitsANarrowTerminal)

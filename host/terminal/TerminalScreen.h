@@ -1,6 +1,6 @@
 #pragma once
 
-// The 80 × 25 cells of the screen drawn into a terminal with colour escape sequences. Each frame
+// The 80 × 25 cells of the screen drawn into a terminal (of 80 × 24 at least, without row 25) with colour escape sequences. Each frame
 // writes only the cells whose look changed since the last one. A cell shows its text in the
 // cell's colour; a cell that holds no text but has pixels drawn in it (the title's triangle)
 // shows a character shaped like those pixels: a diagonal, a line, a dot, a block.
@@ -45,7 +45,9 @@ public:
 
     // The terminal's size in characters. The next bytes draw everything anew.
     void setSize(int columns, int rows);
-    bool fits() const { return m_columns >= console::textColumns && m_rows >= console::textRows; }
+    // The game never writes the bottom row (a function-key row it does not use), so the common
+    // 80 × 24 terminal shows all of it but that row.
+    bool fits() const { return m_columns >= console::textColumns && m_rows >= minimumRows; }
 
     // The bytes that bring the terminal to the screen's picture.
     std::string frame(const console::Screen& screen);
@@ -55,6 +57,7 @@ public:
 
 private:
     static constexpr int cellCount = console::textColumns * console::textRows;
+    static constexpr int minimumRows = console::textRows - 1;
 
     std::string drawChangedCells();
     std::string tooSmallMessage();
