@@ -4,6 +4,7 @@
 #include "host/terminal/TerminalScreen.h"
 
 #include <algorithm>
+#include <regex>
 #include <ostream>
 
 using host::ColourDepth;
@@ -203,7 +204,35 @@ TEST_P(TerminalColourTest, PaletteColoursInEachDepth)
 INSTANTIATE_TEST_SUITE_P(Depths, TerminalColourTest,
     ::testing::Values(ColourCase { ColourDepth::TrueColour, "38;2;170;85;0", "48;2;85;85;255" },
         ColourCase { ColourDepth::Palette256, "38;5;130", "48;5;63" },
-        ColourCase { ColourDepth::Palette16, "33", "104" }));
+        ColourCase { ColourDepth::Palette16, "33", "104" },
+        // Light blue has no background of its own in eight colours: blue stands for it.
+        ColourCase { ColourDepth::Palette8, "22;33", "44" }));
+
+// Eight colours: the bright ones as bold, and bold off again for a dark one.
+TEST_F(TerminalScreenTest, EightColoursShowTheBrightOnesAsBold)
+{
+    TerminalScreen terminal(ColourDepth::Palette8);
+    screen.setColor(14);
+    screen.printText("g");
+    screen.setColor(2);
+    screen.printText("d");
+    const std::string bytes = terminal.frame(screen);
+    EXPECT_NE(bytes.find(";1;33;40mg"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("22;32md"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("38;5;"), std::string::npos) << bytes;
+}
+
+// No colours at all: none are asked for, and a coloured background is reverse video.
+TEST_F(TerminalScreenTest, MonochromeWritesNoColoursAndReversesACursorMark)
+{
+    TerminalScreen terminal(ColourDepth::Monochrome);
+    screen.setColor(10);
+    screen.printText("A");
+    screen.invertCell({ 1, 1 }, 10, 0);
+    const std::string bytes = terminal.frame(screen);
+    EXPECT_NE(bytes.find(";7mA"), std::string::npos) << bytes;
+    EXPECT_FALSE(std::regex_search(bytes, std::regex("\x1b\\[[0-9;]*[34][0-9]m"))) << bytes;
+}
 
 struct DepthCase {
     const char* colorTerm;

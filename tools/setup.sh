@@ -12,6 +12,7 @@ set -euo pipefail
 build_packages=(
   make cmake g++ pkg-config
   libsdl2-dev
+  libncurses-dev
   console-data
   dpkg-dev file
 )

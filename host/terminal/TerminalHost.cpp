@@ -4,6 +4,7 @@
 #include "host/shared/SdlAudio.h"
 #include "host/shared/SystemClock.h"
 #include "host/shared/WriteAll.h"
+#include "host/terminal/TerminalAbilities.h"
 #include "host/terminal/TerminalRestore.h"
 
 #include <algorithm>
@@ -34,13 +35,14 @@ timespec timespecOf(Nanoseconds duration)
 } // namespace
 
 TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
-    std::unique_ptr<console::AudioSink> audio, TerminalCharset charset)
+    std::unique_ptr<console::AudioSink> audio, TerminalCharset charset, TerminalTakeover takeover)
     : m_terminal(terminal)
     , m_output(output)
     , m_screen(depth, charset)
     , m_keys(charset)
     , m_signals(std::move(signals))
     , m_audio(std::move(audio))
+    , m_takeover(takeover)
     , m_input(STDIN_FILENO)
     , m_inputRedirected(standardInputIsStream())
 {
@@ -55,7 +57,7 @@ TerminalHost::~TerminalHost()
 
 bool TerminalHost::start()
 {
-    return m_signals->install() && takeOverTerminal(m_terminal, m_output);
+    return m_signals->install() && takeOverTerminal(m_terminal, m_output, m_takeover);
 }
 
 void TerminalHost::enterGraphicsMode()
@@ -258,12 +260,19 @@ void TerminalHost::write(std::string_view bytes)
 }
 
 // The terminal shows the game, or, with the output redirected and the keyboard still the
-// terminal, only reads the keys for it.
+// terminal, only reads the keys for it. A terminal that cannot place the cursor gets the text
+// that the output would get.
 std::unique_ptr<console::Host> makeTerminalHost()
 {
-    const bool transcript = !isatty(STDOUT_FILENO);
-    if (transcript && !isatty(STDIN_FILENO))
+    const bool outputRedirected = !isatty(STDOUT_FILENO);
+    if (outputRedirected && !isatty(STDIN_FILENO))
         return nullptr;
+    const TerminalAbilities abilities = terminalAbilitiesOf(std::getenv("COLORTERM"), std::getenv("TERM"));
+    const bool transcript = outputRedirected || !abilities.addressesCursor;
+    TerminalTakeover takeover;
+    takeover.keypadMode = abilities.keypadMode;
+    takeover.alternateScreen = abilities.alternateScreen;
+    takeover.outputProcessing = transcript && !outputRedirected;
     const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (terminal < 0)
         return nullptr;
@@ -273,10 +282,9 @@ std::unique_ptr<console::Host> makeTerminalHost()
     std::unique_ptr<console::AudioSink> audio = openSdlAudio();
     if (!audio)
         audio = std::make_unique<console::SilentAudioSink>();
-    const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
     // The locale says what the terminal can show: UTF-8, or a set of single bytes.
-    auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, depth, std::move(signals),
-        std::move(audio), terminalCharsetOfLocale());
+    auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, abilities.depth,
+        std::move(signals), std::move(audio), terminalCharsetOfLocale(), takeover);
     if (transcript)
         host->writeTranscript(std::make_unique<StreamHost>(-1, STDOUT_FILENO));
     if (!host->start())

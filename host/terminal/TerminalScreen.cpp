@@ -363,8 +363,10 @@ void TerminalScreen::appendAttributes(std::string& out, const TerminalCell& cell
         m_underline = cell.underline;
     }
     if (m_foreground != cell.foreground) {
-        separate();
-        appendColour(parameters, cell.foreground, false);
+        if (m_depth != ColourDepth::Monochrome) {
+            separate();
+            appendColour(parameters, cell.foreground, false);
+        }
         m_foreground = cell.foreground;
     }
     if (m_background != cell.background) {
@@ -395,6 +397,14 @@ void TerminalScreen::appendColour(std::string& out, std::uint8_t colour, bool ba
         return;
     case ColourDepth::Palette16:
         appendNumber(out, (background ? 40 : 30) + ansiColours[colour & 15]);
+        return;
+    case ColourDepth::Palette8:
+        if (!background)
+            out += (colour & 8) ? "1;" : "22;";
+        appendNumber(out, (background ? 40 : 30) + ansiColours[colour & 7]);
+        return;
+    case ColourDepth::Monochrome:
+        out += (colour & 15) != 0 ? "7" : "27";
         return;
     }
 }

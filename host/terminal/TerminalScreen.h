@@ -18,9 +18,12 @@ enum class ColourDepth {
     TrueColour, // 24-bit colour
     Palette256, // xterm's 256 colours
     Palette16,  // the eight colours and their bright forms
+    Palette8,   // the eight colours, bold for the bright forms of the text's
+    Monochrome, // none: a coloured background shows as reverse video
 };
 
-// From the terminal's own description of itself (COLORTERM and TERM; either may be null).
+// From the names the terminal goes by (COLORTERM and TERM; either may be null), for a terminal
+// that terminfo does not describe.
 ColourDepth colourDepthOf(const char* colorTerm, const char* term);
 
 // What one terminal cell shows: a character, colour numbers of the 16-colour palette.
