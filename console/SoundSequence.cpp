@@ -30,7 +30,9 @@ void SoundSequence::waitForRoom()
     m_follows = stillHeard(0);
     if (!m_follows)
         return;
-    m_runtime.sleepUntil(m_origin + timeOfTick(m_endTick - 1));
+    // Again when the wait moved the sequence's end (the process was stopped meanwhile).
+    for (Nanoseconds until = 0; m_endTick > 0 && m_runtime.now() < (until = m_origin + timeOfTick(m_endTick - 1));)
+        m_runtime.sleepUntil(until);
     m_follows = stillHeard(wakeUpSlack);
 }
 
@@ -47,6 +49,12 @@ void SoundSequence::append(std::int32_t ticks, std::int32_t period)
     audio.append({ m_endTick, ticks, period });
     m_endTick += ticks;
     m_follows = true;
+}
+
+void SoundSequence::continueAfterStop(Nanoseconds stoppedFor)
+{
+    if (m_endTick > 0)
+        m_origin += stoppedFor;
 }
 
 void SoundSequence::stop()

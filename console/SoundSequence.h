@@ -45,6 +45,9 @@ public:
     void append(std::int32_t ticks, std::int32_t period);
     // Silence at once, dropping whatever was still to come.
     void stop();
+    // The process stood still for this long, and its audio output with it: the sound goes on
+    // where it halted, its end that much later on the host's clock.
+    void continueAfterStop(Nanoseconds stoppedFor);
 
     // Whether anything is still sounding now.
     bool sounding();

@@ -232,7 +232,9 @@ void TerminalHost::handleSignals(console::HostEvents& events)
                 write(m_screen.redraw());
             break;
         case SIGCONT:
-            // Back from a stop: the shell had the terminal meanwhile.
+            // Back from a stop: the shell had the terminal meanwhile, and the sound stood still.
+            if (const Nanoseconds stoppedFor = m_signals->takeStoppedTime(); stoppedFor > 0)
+                events.continuedAfterStop(stoppedFor);
             reapplyTerminal();
             if (m_graphics)
                 write(m_screen.redraw());

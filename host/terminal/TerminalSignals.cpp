@@ -1,5 +1,6 @@
 #include "host/terminal/TerminalSignals.h"
 
+#include "host/shared/SystemClock.h"
 #include "host/terminal/TerminalRestore.h"
 
 #include <cerrno>
@@ -78,10 +79,14 @@ void TerminalSignals::deliver(int signalNumber)
     case SIGTSTP:
         // Stopped with the terminal given back; once the stop is over (or when nothing could
         // continue the process, so that it is not stopped at all) the terminal is taken again.
-        restoreTerminal();
-        SignalEvents::actAsByDefault(SIGTSTP);
-        reapplyTerminal();
-        notify(SIGCONT);
+        {
+            restoreTerminal();
+            const console::Nanoseconds stoppedAt = monotonicNow();
+            SignalEvents::actAsByDefault(SIGTSTP);
+            m_stoppedFor.fetch_add(monotonicNow() - stoppedAt);
+            reapplyTerminal();
+            notify(SIGCONT);
+        }
         return;
     case SIGCONT:
     case SIGWINCH:
