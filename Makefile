@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: web web-run run test test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: web web-run run test check format format-check test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -13,6 +13,15 @@ test: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Only the in-process tests (CTest's label unit: the console, the game, the hosts' pieces on the
+# scripted test host, and the layering), in seconds: for the loop of editing, building and testing.
+# The build is configured once; after that `cmake --build` notices a changed CMakeLists.txt itself.
+check:
+	@grep -qs '^MOLVENTARIK_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+		{ tools/setup.sh test && cmake -S . -B $(BUILD) -DMOLVENTARIK_TESTS=ON; }
+	cmake --build $(BUILD) -j $(JOBS) --target molventarik_tests
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^unit$$'
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
 # fails the test it comes from. The host scripts are left to `make test`: they drive the real
@@ -68,6 +77,15 @@ fuzz: setup-test
 		fi; \
 		grep -E '^(Done|stat::number_of_executed_units)' $$log; \
 	done
+
+# The tracked C++ files in the style of .clang-format (those in .clang-format-ignore aside):
+# `make format` rewrites them to it, `make format-check` fails on any that differ.
+CLANG_FORMAT ?= clang-format-19
+CXX_FILES = git ls-files -z '*.cpp' '*.h' '*.c'
+format: setup-test
+	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) -i
+format-check: setup-test
+	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror
 
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON

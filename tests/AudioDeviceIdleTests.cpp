@@ -16,19 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Whether SDL runs a thread for a playing device in this process.
-bool audioThreadRuns()
-{
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("SDLAudioP", 0) == 0)
-            return true;
-    }
-    return false;
-}
-
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within)
 {
     const auto until = std::chrono::steady_clock::now() + within;
@@ -55,6 +42,18 @@ struct DiskDevice {
         unsetenv("SDL_DISKAUDIOFILE");
         std::filesystem::remove(file);
     }
+    // The driver holds its file open for as long as the device is open, and writes into it what
+    // the device plays, silence too, while it runs.
+    bool isOpen() const
+    {
+        const std::filesystem::path where = std::filesystem::weakly_canonical(file);
+        for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code unreadable;
+            if (std::filesystem::read_symlink(descriptor.path(), unreadable) == where)
+                return true;
+        }
+        return false;
+    }
     std::vector<std::int16_t> written() const
     {
         std::ifstream in(file, std::ios::binary);
@@ -72,18 +71,23 @@ TEST(AudioDeviceIdleTest, StopsAfterASecondOfSilenceAndStartsForTheNextSoundWith
     const DiskDevice disk;
     std::unique_ptr<console::AudioSink> sink = host::openSdlAudio();
     ASSERT_NE(sink, nullptr);
-    EXPECT_TRUE(eventually(audioThreadRuns, 1s));
-    EXPECT_TRUE(eventually([] { return !audioThreadRuns(); }, 5s)) << "the idle device still runs";
+    EXPECT_TRUE(eventually([&] { return disk.isOpen(); }, 1s));
+    EXPECT_TRUE(eventually([&] { return !disk.isOpen(); }, 5s)) << "the idle device is still open";
 
     const std::vector<console::Sound> run = { { 0, 100, 1193 } };
+    const std::vector<std::int16_t> expected = console::renderRun(run, 48'000);
     sink->beginRun(0);
     sink->append(run[0]);
-    EXPECT_TRUE(eventually(audioThreadRuns, 1s));
-    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(eventually([&] { return disk.isOpen(); }, 1s));
+    const auto soundWritten = [&] {
+        const std::vector<std::int16_t> samples = disk.written();
+        const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+        return samples.end() - first > static_cast<std::ptrdiff_t>(expected.size());
+    };
+    EXPECT_TRUE(eventually(soundWritten, 2s)) << "the sound was not played";
     sink.reset();
 
     const std::vector<std::int16_t> samples = disk.written();
-    const std::vector<std::int16_t> expected = console::renderRun(run, 48'000);
     const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
     ASSERT_GE(samples.end() - first, static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), first));

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, BreakInBatchTest,
     ::testing::Values(BatchCase { "KeysThenBreak", { { key('1'), key('2'), key('3'), key('4'), breakKey } }, "1234*Break*" },
         BatchCase { "KeyThenKeysAndBreak", { { key('1') }, { key('2'), key('3'), breakKey } }, "123*Break*" },
         BatchCase { "KeyAndPauseThenBreak", { { key('7'), pauseKey }, { breakKey } }, "7*Break*" },
-        BatchCase { "PauseThenBreakEndingItAndAKey", { { pauseKey }, { breakKey, key('8') } }, "*Break*" }),
+        BatchCase { "PauseEndedByBreakAndAKey", { { pauseKey }, { breakKey, key('8') } }, "*Break*" }),
     [](const ::testing::TestParamInfo<BatchCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BreakTest, BreakDuringAKeyWaitEndsTheWaitAndActsBeforeTheNextStatement)

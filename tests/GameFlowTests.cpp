@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 #include <algorithm>
 #include <optional>
@@ -197,7 +198,8 @@ TEST_P(PlayAgainTest, AnswersAreComparedAsNumbers)
 INSTANTIATE_TEST_SUITE_P(Table, PlayAgainTest,
     ::testing::Values(AnswerCase { "1", false, true }, AnswerCase { "1.0", false, true }, AnswerCase { "2", true, false },
         AnswerCase { "2.0", true, false }, AnswerCase { "1.5", false, false }, AnswerCase { "0", false, false },
-        AnswerCase { "3", false, false }));
+        AnswerCase { "3", false, false }),
+    host::CasePrinted());
 
 TEST_F(GameTest, EntersThatLeftTheTitleAndTheInstructionsCostAGuessEach)
 {

@@ -2,6 +2,7 @@
 
 #include "console/Font.h"
 #include "console/LineEditor.h"
+#include "tests/support/CaseNames.h"
 
 #include <ostream>
 #include <random>
@@ -190,7 +191,8 @@ const EditCase editCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditingTest,
-    ::testing::Combine(::testing::ValuesIn(editCases), ::testing::Values(Delivery::OneKeyPerWait, Delivery::AllTypedAhead)));
+    ::testing::Combine(::testing::ValuesIn(editCases), ::testing::Values(Delivery::OneKeyPerWait, Delivery::AllTypedAhead)),
+    host::CasePrinted());
 
 // ---- Keys that only beep ----
 
@@ -227,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, BeepTest,
         BeepCase { "shift+f1", key(Key::F1, Modifier::Shift) }, BeepCase { "ctrl+f5", key(Key::F5, Modifier::Ctrl) },
         BeepCase { "alt+f12", key(Key::F12, Modifier::Alt) }, BeepCase { "bell", chars("\x07") },
         BeepCase { "ctrl+l", chars("\x0c") }, BeepCase { "character 30", chars("\x1e") },
-        BeepCase { "character 31", chars("\x1f") }));
+        BeepCase { "character 31", chars("\x1f") }),
+    host::CaseNamed());
 
 // ---- Which keys leave insert mode ----
 
@@ -270,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, InsertModeTest,
         InsertModeCase { "backspace", backspace, true }, InsertModeCase { "delete", del, true },
         InsertModeCase { "tab", tab, true }, InsertModeCase { "ctrl+t", ctrl('T'), true },
         InsertModeCase { "a typed character", chars("x"), true }, InsertModeCase { "a beeping key", key(Key::Up), true },
-        InsertModeCase { "a function key", key(Key::F1), true }));
+        InsertModeCase { "a function key", key(Key::F1), true }),
+    host::CaseNamed());
 
 // ---- The 255-character limit ----
 
@@ -596,6 +600,7 @@ TEST_P(RandomEditingTest, CellsAlwaysShowTheLineAndTheCursorStaysInRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingTest,
-    ::testing::Combine(::testing::Values(3, 23), ::testing::Values(1u, 2u, 3u, 4u)));
+    ::testing::Combine(::testing::Values(3, 23), ::testing::Values(1u, 2u, 3u, 4u)),
+    host::CasePrinted());
 
 } // namespace

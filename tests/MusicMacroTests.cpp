@@ -3,6 +3,7 @@
 #include "console/MusicMacro.h"
 #include "console/SoundSequence.h"
 #include "game/Game.h"
+#include "tests/support/CaseNames.h"
 
 #include <optional>
 #include <ostream>
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Notes, NotePitchTest,
         NoteCase { 'f', 1397, 854 },
         NoteCase { 'g', 1568, 760 },
         NoteCase { 'a', 1760, 677 },
-        NoteCase { 'b', 1976, 603 }));
+        NoteCase { 'b', 1976, 603 }),
+    host::CasePrinted());
 
 struct BadMacroCase {
     const char* name;
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Macros, BadMacroTest,
         BadMacroCase { "X with text", "Xc", ErrorKind::IllegalFunctionCall },
         BadMacroCase { "X with a reference to nothing", std::string("X\0\xff\xff", 4), ErrorKind::IllegalFunctionCall },
         BadMacroCase { "X with half a reference", std::string("X\0", 2), ErrorKind::IllegalFunctionCall },
-        BadMacroCase { "a reference without X", std::string("\0\0\0", 3), ErrorKind::IllegalFunctionCall }));
+        BadMacroCase { "a reference without X", std::string("\0\0\0", 3), ErrorKind::IllegalFunctionCall }),
+    host::CaseNamed());
 
 TEST_F(PlayTest, XWithANumberIsATypeMismatch)
 {

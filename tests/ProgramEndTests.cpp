@@ -4,6 +4,7 @@
 #include "TestConsole.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ struct EndCase {
     const char* name;
     std::function<void(console::Console&, SelfEndingHost&)> program;
     int exitStatus;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProgramEndTest : public ::testing::TestWithParam<EndCase> { };

@@ -136,7 +136,7 @@ struct SoundAfterAPauseTest : ::testing::TestWithParam<PauseCase> { };
 
 // The pause begins just as the wait for the next sound ends, so that the whole pause falls
 // after the sound before it: a pause of 0.05 s already outlasts it.
-TEST_P(SoundAfterAPauseTest, EverySoundIsHeardInFullAndTheOneAfterThePauseStartsAFreshRunAtOnce)
+TEST_P(SoundAfterAPauseTest, EverySoundIsWholeAndTheOneAfterThePauseStartsAFreshRunAtOnce)
 {
     const PauseCase& c = GetParam();
     const Played unpaused = play(c.program, std::nullopt, 0);

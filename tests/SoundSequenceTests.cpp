@@ -1,6 +1,7 @@
 #include "TestConsole.h"
 
 #include "console/SoundSequence.h"
+#include "tests/support/CaseNames.h"
 
 #include <cmath>
 #include <limits>
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Tones, ToneLengthTest,
         ToneCase { 440, 0.02f, 0, 0 }, // under half a unit: nothing
         ToneCase { 440, 100.0f, 3300, 2711 },
         ToneCase { 440, 2978.0f, 65535, 2711 },
-        ToneCase { 440, 65534.5f, 65535, 2711 }));
+        ToneCase { 440, 65534.5f, 65535, 2711 }),
+    host::CasePrinted());
 
 struct BadToneCase {
     std::int16_t frequency;
@@ -135,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Tones, BadToneTest,
         BadToneCase { 440, 65536.0f },
         BadToneCase { 440, 1e30f },
         BadToneCase { 440, std::numeric_limits<float>::infinity() },
-        BadToneCase { 440, std::numeric_limits<float>::quiet_NaN() }));
+        BadToneCase { 440, std::numeric_limits<float>::quiet_NaN() }),
+    host::CaseNumbered());
 
 // A host whose every sleep wakes up late, as on a loaded machine.
 class LateWakingHost final : public console::Host {
@@ -238,10 +241,10 @@ TEST_P(LateWaitTest, FollowsOnWhileTheToneBeforeIsStillHeardAndStartsAfreshAfter
 
 INSTANTIATE_TEST_SUITE_P(Table, LateWaitTest,
     ::testing::Values(
-        LateWaitCase { "fiveTicksLate", timeOfTick(5), false, 1 },
-        LateWaitCase { "fiftyMillisecondsLateOutputInStep", 50'000'000, false, 3 },
-        LateWaitCase { "fiftyMillisecondsLateOutputBehind", 50'000'000, true, 1 },
-        LateWaitCase { "halfASecondLateOutputInStep", 400'000'000, false, 3 }),
+        LateWaitCase { "lateFiveTicks", timeOfTick(5), false, 1 },
+        LateWaitCase { "late50msOutputInStep", 50'000'000, false, 3 },
+        LateWaitCase { "late50msOutputBehind", 50'000'000, true, 1 },
+        LateWaitCase { "late400msOutputInStep", 400'000'000, false, 3 }),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ToneTest, ZeroDurationStopsAllSoundAtOnceAndTheNextToneBeginsAtOnce)

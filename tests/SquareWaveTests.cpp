@@ -2,6 +2,7 @@
 
 #include "console/SquareWave.h"
 #include "game/Game.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/SoundTimeline.h"
 #include "tools/WaveAnalysis.h"
 
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, RenderedRunTest,
     ::testing::Values(
         RunCase { "titleMelody", host::playTitleMelody, 28 },
         RunCase { "risingSweep", [](console::Console&, game::Game& game) { game.risingSweep(); }, 113 },
-        RunCase { "fallingSweep", [](console::Console&, game::Game& game) { game.fallingSweep(); }, 113 }));
+        RunCase { "fallingSweep", [](console::Console&, game::Game& game) { game.fallingSweep(); }, 113 }),
+    host::CaseNamed());
 
 TEST(SquareWave, StaysWithinItsLevelAndRendersTheSameInPiecesAsWhole)
 {
@@ -161,6 +163,7 @@ TEST_P(SpectrumTest, HoldsOnlyThePartialsBelowHalfTheSampleRate)
 
 INSTANTIATE_TEST_SUITE_P(Tones, SpectrumTest,
     ::testing::Values(SpectrumCase { 32767 }, SpectrumCase { 25000 }, SpectrumCase { 10000 }, SpectrumCase { 5000 },
-        SpectrumCase { 1568 }, SpectrumCase { 440 }));
+        SpectrumCase { 1568 }, SpectrumCase { 440 }),
+    host::CasePrinted());
 
 } // namespace

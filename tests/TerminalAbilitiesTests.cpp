@@ -2,6 +2,7 @@
 // system has (ncurses-base).
 
 #include "host/terminal/TerminalAbilities.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -44,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalAbilitiesTest,
         // No cursor addressing at all.
         AbilitiesCase { nullptr, "dumb", { false, false, false, ColourDepth::Monochrome } },
         // Unknown to terminfo: taken for an xterm in the colours its name suggests.
-        AbilitiesCase { nullptr, "no-such-terminal-256color", { true, true, true, ColourDepth::Palette256 } }));
+        AbilitiesCase { nullptr, "no-such-terminal-256color", { true, true, true, ColourDepth::Palette256 } }),
+    host::CasePrinted());
 
 } // namespace

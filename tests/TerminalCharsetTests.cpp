@@ -4,6 +4,7 @@
 #include "host/terminal/TerminalCharset.h"
 #include "host/terminal/TerminalKeys.h"
 #include "host/terminal/TerminalScreen.h"
+#include "tests/support/CaseNames.h"
 
 #include <optional>
 #include <ostream>
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, CharsetOfLocaleTest,
         LocaleCase { std::nullopt, "de_AT.utf8@euro", TerminalCharset::Utf8 },
         LocaleCase { std::nullopt, "de_DE.ISO-8859-15@euro", TerminalCharset::Latin9 },
         LocaleCase { std::nullopt, "de_DE@euro", TerminalCharset::Ascii },
-        LocaleCase { std::nullopt, "", TerminalCharset::Ascii }));
+        LocaleCase { std::nullopt, "", TerminalCharset::Ascii }),
+    host::CasePrinted());
 
 std::string inCharset(char32_t character, TerminalCharset charset)
 {
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Charsets, TypedInCharsetTest,
         TypedCase { TerminalCharset::Latin9, "\xfc\xa4\xbd", { typed(0x81), noCharacter, noCharacter } },
         TypedCase { TerminalCharset::Latin1, "\xbd", { typed(0xab) } },
         TypedCase { TerminalCharset::Ascii, "a\xfc" "b", { typed('a'), noCharacter, typed('b') } },
-        TypedCase { TerminalCharset::Utf8, "\xc3\xbc", { typed(0x81) } }));
+        TypedCase { TerminalCharset::Utf8, "\xc3\xbc", { typed(0x81) } }),
+    host::CaseNumbered());
 
 struct CharsetFrameTest : ::testing::Test {
     TestConsole test;

@@ -1,4 +1,5 @@
 #include "host/terminal/TerminalKeys.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysTest,
         KeyCase { "the Linux console's function keys", "\x1b[[A\x1b[[E", { key(Key::F1), key(Key::F5) } },
         KeyCase { "Shift+Tab", "\x1b[Z", { key(Key::Tab, Shift) } },
         KeyCase { "keypad Enter in application mode", "\x1bOM", { ch(13) } },
-        KeyCase { "Alt with letters, digits, minus and equals", "\x1bx\x1bQ\x1b" "7\x1b-\x1b=",
+        KeyCase { "Alt with letter, digit, minus, equals", "\x1bx\x1bQ\x1b" "7\x1b-\x1b=",
             { key(Key::Letter, Alt, 'X'), key(Key::Letter, Alt | Shift, 'Q'), key(Key::Digit, Alt, '7'), key(Key::Minus, Alt),
                 key(Key::Equals, Alt) } },
         KeyCase { "Alt with another sign", "\x1b,", { key(Key::Other, Alt) } },
@@ -94,9 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysTest,
         KeyCase { "a broken sequence", "\xc3" "a", { key(Key::Other), ch('a') } },
         KeyCase { "an overlong form", "\xe0\x80\xa1", { key(Key::Other) } },
         KeyCase { "a sequence no key sends", "\x1b[99x\x1b[42~", { key(Key::Other), key(Key::Other) } },
-        KeyCase { "a sequence broken off by a control byte", "\x1b[1\r", { key(Key::Other), ch(13) } },
+        KeyCase { "a sequence cut off by a control byte", "\x1b[1\r", { key(Key::Other), ch(13) } },
         KeyCase { "a sequence that never ends", "\x1b[" + std::string(40, '1') + "A",
-            { key(Key::Other), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('A') } }));
+            { key(Key::Other), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('A') } }),
+    host::CaseNamed());
 
 struct TimeOutCase {
     const char* name;
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Silence, TerminalKeysTimeOutTest,
         TimeOutCase { "Alt+[", "\x1b[", key(Key::Other, Alt) },
         TimeOutCase { "Alt+O", "\x1bO", key(Key::Letter, Alt | Shift, 'O') },
         TimeOutCase { "half a sequence", "\x1b[1;5", key(Key::Other) },
-        TimeOutCase { "half a character", "\xe2\x89", key(Key::Other) }));
+        TimeOutCase { "half a character", "\xe2\x89", key(Key::Other) }),
+    host::CaseNamed());
 
 TEST(TerminalKeysTest, EscFollowedByAnotherKeyLaterIsStillOneKeyEach)
 {

@@ -2,6 +2,7 @@
 
 #include "console/Cp437.h"
 #include "host/terminal/TerminalScreen.h"
+#include "tests/support/CaseNames.h"
 
 #include <algorithm>
 #include <regex>
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalColourTest,
         ColourCase { ColourDepth::Palette256, "38;5;130", "48;5;63" },
         ColourCase { ColourDepth::Palette16, "33", "104" },
         // Light blue has no background of its own in eight colours: blue stands for it.
-        ColourCase { ColourDepth::Palette8, "22;33", "44" }));
+        ColourCase { ColourDepth::Palette8, "22;33", "44" }),
+    host::CasePrinted());
 
 // Eight colours: the bright ones as bold, and bold off again for a dark one.
 TEST_F(TerminalScreenTest, EightColoursShowTheBrightOnesAsBold)
@@ -260,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ColourDepthTest,
         DepthCase { nullptr, "xterm", ColourDepth::Palette256 },
         DepthCase { nullptr, nullptr, ColourDepth::Palette256 },
         DepthCase { "", "linux", ColourDepth::Palette16 },
-        DepthCase { nullptr, "vt100", ColourDepth::Palette16 }));
+        DepthCase { nullptr, "vt100", ColourDepth::Palette16 }),
+    host::CasePrinted());
 
 } // namespace

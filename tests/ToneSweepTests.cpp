@@ -2,6 +2,7 @@
 
 #include "console/SoundSequence.h"
 #include "game/Game.h"
+#include "tests/support/CaseNames.h"
 
 #include <ostream>
 
@@ -73,7 +74,8 @@ TEST_P(ToneSweepTest, ReturnsWhileItsLastToneStillSounds)
 INSTANTIATE_TEST_SUITE_P(Sweeps, ToneSweepTest,
     ::testing::Values(
         SweepCase { "rising", &game::Game::risingSweep, 440, 5, 1005 },
-        SweepCase { "falling", &game::Game::fallingSweep, 1000, -5, 435 }));
+        SweepCase { "falling", &game::Game::fallingSweep, 1000, -5, 435 }),
+    host::CaseNamed());
 
 TEST(ToneSweeps, RisingThenFallingSweepIsOneRunWithTheFallingToneRightAfterTheRising)
 {

@@ -2,6 +2,7 @@
 
 #include "host/web/WebKeys.h"
 #include "tests/support/KeyReports.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, WebKeysTest, ::testing::Values(
     KeyCase { "backspace", named("Backspace", "Backspace"), { character(8) } },
     KeyCase { "tab", named("Tab", "Tab"), { character(9) } },
     KeyCase { "escape", named("Escape", "Escape"), { character(27) } },
-    KeyCase { "deadKey", named("Dead", "BracketRight"), {} }));
+    KeyCase { "deadKey", named("Dead", "BracketRight"), {} }),
+    host::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(SpecialKeys, WebKeysTest, ::testing::Values(
     KeyCase { "up", named("ArrowUp", "ArrowUp"), { special(Key::Up) } },
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(SpecialKeys, WebKeysTest, ::testing::Values(
     KeyCase { "insert", named("Insert", "Insert"), { special(Key::Insert) } },
     KeyCase { "f12", named("F12", "F12"), { special(Key::F12) } },
     KeyCase { "shiftTab", named("Tab", "Tab", true), { special(Key::Tab, console::Shift) } },
-    KeyCase { "ctrlLeft", named("ArrowLeft", "ArrowLeft", false, true), { special(Key::Left, console::Ctrl) } }));
+    KeyCase { "ctrlLeft", named("ArrowLeft", "ArrowLeft", false, true), { special(Key::Left, console::Ctrl) } }),
+    host::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(CtrlAndAlt, WebKeysTest, ::testing::Values(
     KeyCase { "ctrlC", withCtrl(text('c', "KeyC")), { character(3) } },
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(CtrlAndAlt, WebKeysTest, ::testing::Values(
     KeyCase { "ctrlDigit", withCtrl(text('2', "Digit2")), { special(Key::Digit, console::Ctrl, '2') } },
     KeyCase { "ctrlOther", withCtrl(text(',', "Comma")), { Report { Report::Kind::Modifier, {} } } },
     KeyCase { "altX", withAlt(text('x', "KeyX")), { special(Key::Letter, console::Alt, 'X') } },
-    KeyCase { "altDigitByPlace", withAlt(text('!', "Digit1")), { special(Key::Digit, console::Alt, '1') } }));
+    KeyCase { "altDigitByPlace", withAlt(text('!', "Digit1")), { special(Key::Digit, console::Alt, '1') } }),
+    host::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(BreakPauseAndModifiers, WebKeysTest, ::testing::Values(
     KeyCase { "pause", named("Pause", "Pause"), { Report { Report::Kind::Pause, {} } } },
@@ -93,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(BreakPauseAndModifiers, WebKeysTest, ::testing::Values(
     KeyCase { "ctrlScrollLock", named("ScrollLock", "ScrollLock", false, true), { Report { Report::Kind::Break, {} } } },
     KeyCase { "ctrlNumLock", named("NumLock", "NumLock", false, true), { Report { Report::Kind::Pause, {} } } },
     KeyCase { "shiftAlone", named("Shift", "ShiftLeft", true), { Report { Report::Kind::Modifier, {} } } },
-    KeyCase { "capsLock", named("CapsLock", "CapsLock"), { Report { Report::Kind::Modifier, {} } } }));
+    KeyCase { "capsLock", named("CapsLock", "CapsLock"), { Report { Report::Kind::Modifier, {} } } }),
+    host::CaseNamed());
 
 } // namespace

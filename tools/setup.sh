@@ -23,6 +23,7 @@ test_packages=(
   desktop-file-utils man-db groff-base
   python3
   clang libclang-rt-14-dev clang-19
+  clang-format-19
   pulseaudio pulseaudio-utils
 )
 # The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries.

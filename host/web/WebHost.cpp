@@ -15,7 +15,10 @@ namespace {
 
 constexpr double nanosecondsPerMillisecond = 1'000'000;
 
-std::string_view nameIn(const char (&field)[32])
+static_assert(page::frameWidth == console::screenWidth && page::frameHeight == console::screenHeight);
+static_assert(page::frameBytesPerPixel == sizeof(std::uint32_t));
+
+std::string_view nameIn(const char (&field)[page::nameSize])
 {
     std::string_view name(field, sizeof field);
     return name.substr(0, name.find('\0'));
@@ -66,7 +69,7 @@ console::Nanoseconds WebHost::now()
 
 console::TimeOfDay WebHost::timeOfDay()
 {
-    std::int32_t fields[4] {};
+    std::int32_t fields[page::timeOfDayFields] {};
     page::timeOfDay(fields);
     return { fields[0], fields[1], fields[2], fields[3] };
 }

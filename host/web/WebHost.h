@@ -5,7 +5,7 @@
 //
 // Supports:
 // - the page's canvas from the switch into the graphics mode until the display is given back,
-//   drawn only when the console presents a changed screen (host/web/site/game.js scales it);
+//   drawn only when the console presents a changed screen (host/web/site/screen.js scales it);
 // - the page's keyboard (host/web/WebKeys.h) and its touch keypad;
 // - one blocking wait, for events or a deadline, which suspends the game's WebAssembly stack
 //   and gives the page back its event loop until a key or the deadline comes;

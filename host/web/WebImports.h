@@ -1,7 +1,10 @@
 #pragma once
 
 // What the page gives the game: the functions of the page's script that the WebAssembly module
-// imports (host/web/site/game.js). Times are in milliseconds of the page's monotonic clock.
+// imports (host/web/site/game.js), and the records they fill in (host/web/PageContract.h).
+// Times are in milliseconds of the page's monotonic clock.
+
+#include "host/web/PageContract.h"
 
 #include <cstdint>
 
@@ -9,34 +12,13 @@
 
 namespace host::page {
 
-// One key or touch from the page's queue, as the page saw it.
-struct PageEvent {
-    std::int32_t kind;      // EventKind
-    std::int32_t codePoint; // the key's text when it is one character, else 0
-    std::int32_t modifiers; // PageModifier bits
-    char key[32];           // KeyboardEvent.key when it names a key ("ArrowUp"), else empty
-    char code[32];          // KeyboardEvent.code, the key's place on the keyboard ("KeyA")
-};
-
-enum EventKind : std::int32_t {
-    NoEvent = 0,
-    KeyDown = 1,
-    AnyKey = 2, // the touch keypad's key for "press a key": ends a wait, delivers nothing
-};
-
-enum PageModifier : std::int32_t {
-    ShiftHeld = 1,
-    CtrlHeld = 2,
-    AltHeld = 4,
-};
-
 extern "C" {
 MOLVENTARIK_PAGE_FUNCTION(enter_graphics_mode) void enterGraphicsMode();
-// 640 × 200 pixels, row by row, each the bytes red, green, blue and 255.
+// frameWidth × frameHeight pixels (PageContract.h).
 MOLVENTARIK_PAGE_FUNCTION(present) void present(const std::uint32_t* pixels);
 MOLVENTARIK_PAGE_FUNCTION(restore_display) void restoreDisplay();
 MOLVENTARIK_PAGE_FUNCTION(now) double now();
-// Hours, minutes, seconds and hundredths of the local time.
+// timeOfDayFields numbers: hours, minutes, seconds and hundredths of the local time.
 MOLVENTARIK_PAGE_FUNCTION(time_of_day) void timeOfDay(std::int32_t* fields);
 // Takes the oldest queued event into `event`; its kind, NoEvent when the queue is empty.
 MOLVENTARIK_PAGE_FUNCTION(take_event) std::int32_t takeEvent(PageEvent* event);

@@ -28,7 +28,7 @@ printf '0\r0\r0\r0\r0\r2\r' >"$work/fed/input"
 wait_for_file "$work/fed/status" 30
 [ "$(cat "$work/fed/status")" = 0 ] || fail "the game fed from the pipe ended with status $(cat "$work/fed/status"), not 0"
 
-sleep 0.5
+# The silent game has waited on its pipe since before the other was fed, all the while that one played.
 [ ! -e "$work/silent/status" ] || fail "the game on the silent pipe ended by itself"
 ends_restored silent TERM
 echo "the terminal host reads its guesses from a pipe, and a signal ends its wait for a byte"

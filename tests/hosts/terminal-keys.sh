@@ -25,11 +25,16 @@ to_the_prompt() { # pane
 }
 
 # The break's final wait takes one more key; then the game ends with status 0, all given back.
+# The keys pressed during the short pause before that wait are dropped, and nothing on the
+# screen marks its end: a key is pressed until the game has ended.
 ends_after_the_break() { # pane
   wait_for "$1" "^Hit any key to return to system" 5
-  sleep 0.5 # keys pressed during the short pause before the wait are dropped
-  tmux_ send-keys -t "$1" x
-  wait_for_file "$work/$1/status" 10
+  local deadline=$((SECONDS + 10))
+  until [ -s "$work/$1/status" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1 did not end on a key after the break"
+    tmux_ send-keys -t "$1" x
+    sleep 0.1
+  done
   [ "$(cat "$work/$1/status")" = 0 ] || fail "$1 ended with status $(cat "$work/$1/status") after the break"
   wait_for_file "$work/$1/after" 5
   [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown"
@@ -44,17 +49,22 @@ done
 
 [ "$(pane_keypad keypad)" = 1 ] || fail "the game runs in normal keypad mode"
 # A stop gives the terminal back and continuing takes it again, the keypad mode with it.
+# Where the shell cannot stop the game (its process group is orphaned here), the stop still
+# gives the terminal back, keypad mode off, and takes it again at once.
+given_back_and_taken_again() { [ -f "$work/keypad/output" ] && tr -d '\r\n' <"$work/keypad/output" | grep -qaP '\x1b>.*\x1b='; }
+in_application_keypad_mode() { [ "$(pane_keypad keypad)" = 1 ]; }
+record_output keypad "$work/keypad/output"
 kill -TSTP "$(game_pid keypad)"
-sleep 0.3
+wait_until 5 "a stop did not give the terminal back and take it again" given_back_and_taken_again
 kill -CONT "$(game_pid keypad)"
-sleep 0.3
-[ "$(pane_keypad keypad)" = 1 ] || fail "the game left application keypad mode after a stop"
+wait_until 5 "the game left application keypad mode after a stop" in_application_keypad_mode
 tmux_ send-keys -t keypad 5 0 KPEnter
 wait_for keypad "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 5
 echo "ok: the keypad's Enter ends the line"
 
+# The break comes after the game has read the pause, on its own.
 tmux_ send-keys -t pause C-M-s
-sleep 0.5
+wait_until 5 "the game did not read the pause" all_read pause
 tmux_ send-keys -t pause C-M-c
 wait_for pause "^Bitte raten Sie die Zahl:   \*Break\*" 5
 ends_after_the_break pause

@@ -11,6 +11,19 @@ source "$(dirname "$0")/tmux-session.bash" "$1" terminal-resize
 
 alive() { kill -0 "$(game_pid game)" 2>/dev/null && [ ! -e "$work/game/status" ]; }
 
+# The game plays into SDL's disk driver, so that the melody can be heard going on: the notes
+# that have ended so far are the runs of samples that are not zero with silence after them.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/samples.raw"
+notes_ended() {
+  python3 - "$work/samples.raw" <<'PY'
+import array, os, sys
+data = open(sys.argv[1], "rb").read() if os.path.exists(sys.argv[1]) else b""
+samples = array.array("h", data[: len(data) // 2 * 2])
+print(sum(1 for n in range(1, len(samples)) if samples[n - 1] != 0 and samples[n] == 0))
+PY
+}
+more_notes_than() { [ "$(notes_ended)" -gt "$1" ]; }
+
 start game 80 25
 
 # The title, drawn up to the last line before the melody.
@@ -26,8 +39,9 @@ until [ "$(screen_of game)" = "$expected" ]; do
   sleep 0.2
 done
 [ "$(tmux_ display -p -t game '#{pane_width}x#{pane_height}')" = 10x5 ] || fail "the pane is not 10 × 5"
-sleep 1
-[ "$(screen_of game)" = "$expected" ] || fail "the size message did not stay as it was"
+notes=$(notes_ended)
+wait_until 5 "the melody did not go on in the 10 × 5 pane" more_notes_than "$notes"
+[ "$(screen_of game)" = "$expected" ] || fail "the size message did not stay as it was while a note played"
 alive || fail "the game did not survive the 10 × 5 pane"
 [ "$(pane_flags game)" = "1 0" ] || fail "the game left the alternate screen in the small pane"
 

@@ -80,6 +80,32 @@ wait_for_file() { # path seconds
   done
 }
 
+# Waits until a command succeeds; the test fails with the message when it has not in time.
+wait_until() { # seconds message command...
+  local deadline=$((SECONDS + $1)) message=$2
+  shift 2
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message"
+    sleep 0.05
+  done
+}
+
+# Whether the game in the pane has read every byte sent to it: its terminal holds none unread.
+all_read() { # pane
+  python3 - "$(tmux_ display -p -t "$1" '#{pane_tty}')" <<'PY'
+import array, fcntl, os, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+unread = array.array("i", [0])
+fcntl.ioctl(fd, termios.FIONREAD, unread)
+sys.exit(0 if unread[0] == 0 else 1)
+PY
+}
+
+# What the game writes to the pane from now on, appended to a file.
+record_output() { # pane file
+  tmux_ pipe-pane -o -t "$1" "cat >> '$2'"
+}
+
 pane_flags() { tmux_ display -p -t "$1" '#{alternate_on} #{cursor_flag}'; }
 pane_keypad() { tmux_ display -p -t "$1" '#{keypad_flag}'; }
 

@@ -136,6 +136,29 @@ wait_for_screen() {
     return 1
 }
 
+# The window's size as the X server has it, and a wait until it has this size (the window
+# system answers in its own time).
+window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+size_becomes() { # size
+    for _ in $(seq 40); do
+        [ "$(window_size)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    echo "the window is $(window_size), not $1"
+    return 1
+}
+
+# Waits until a command succeeds, trying it this many times a tenth of a second apart.
+until_true() { # attempts command...
+    local attempts=$1
+    shift
+    for _ in $(seq "$attempts"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Asks the window to close, as a window manager's close button does.
 close_window() { python3 "$session_dir/close_window.py" "$window"; }
 

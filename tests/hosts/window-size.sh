@@ -17,7 +17,6 @@ skip_without_window_tools
 show_failure() {
     [ -f "$work/cells" ] && cat "$work/cells"
 }
-window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
 border=$(repeat ≡ 80)
 
@@ -27,16 +26,6 @@ title_whole() {
     read_screen 2>"$work/read.log" || { cat "$work/read.log"; return 1; }
     [ "$(text_row 1)" = "$border" ] && [ "$(text_row 23)" = "$border" ] &&
         text_row 3 | grep -q MOLVENTARIK && text_row 8 | grep -q "Ein Spiel für Intelektuelle!"
-}
-
-# Waits until the window has this size (the window system answers in its own time).
-size_becomes() { # size
-    for _ in $(seq 40); do
-        [ "$(window_size)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    echo "the window is $(window_size), not $1"
-    return 1
 }
 
 settled_title_whole() {
@@ -70,7 +59,6 @@ if start_window_manager; then
     check "a window opens under the window manager" wait_for_window || { cat "$work/game.out"; exit 1; }
     wait_for_screen 'MOLVENTARIK' 100
     xdotool windowsize "$window" 320 240
-    sleep 0.5
     check "the window is no smaller than 640 × 480" size_becomes 640x480
     check "at 640 × 480 the title screen is whole" settled_title_whole
     check_closing_ends_the_game "closing the window ends the game"

@@ -32,41 +32,30 @@ if ! window_tools_present; then
 fi
 
 # The driver opens its file afresh each time the device opens (after a second of silence it
-# closes), so it writes into a pipe that one reader keeps open and copies from.
+# closes), so it writes into a pipe that one reader keeps open and copies from; the game starts
+# once the reader has the pipe open.
 mkfifo "$work/device"
 python3 -c '
 import os, sys
 fd = os.open(sys.argv[1], os.O_RDWR)
+open(sys.argv[3], "w").close()
 with open(sys.argv[2], "wb") as out:
     while True:
         data = os.read(fd, 65536)
         out.write(data)
         out.flush()
-' "$work/device" "$work/samples.raw" &
+' "$work/device" "$work/samples.raw" "$work/reader-ready" &
 reader_pid=$!
 trap 'kill $reader_pid 2>/dev/null; end_session' EXIT
 
-start_xvfb || exit 1
-start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device"
-wait_for_window || exit 1
-sleep 3 # into the tune
-xdotool key Pause
-sleep "$pause_seconds"
-xdotool key x # ends the pause, and is not kept
-if ! wait_for_screen 'Bitte Taste dr' 300; then
-    echo "FAILED: pause of $pause_seconds s: the tune never ended"
-    exit 1
-fi
-sleep 1.5
-python3 "$session_dir/close_window.py" "$window"
-wait_for_exit 100
-sleep 0.2
-
-python3 - "$work/samples.raw" "$pause_seconds" <<'PY'
+# The notes heard so far, each ended by silence, and how many of them whole: a note's tone lasts
+# 262 sound ticks, 21585 or 21586 samples at 48 kHz depending on where it starts; no sample of
+# a tone is zero, and between notes there are 37 ticks of silence.
+notes_heard() { # "notes whole", or with -v the lengths too
+    python3 - "$work/samples.raw" "$@" <<'PY'
 import array, sys
-samples = array.array("h", open(sys.argv[1], "rb").read())
-# A note's tone lasts 262 sound ticks: 21585 or 21586 samples at 48 kHz, depending on where it
-# starts; no sample of a tone is zero, and between notes there are 37 ticks of silence.
+data = open(sys.argv[1], "rb").read()
+samples = array.array("h", data[: len(data) // 2 * 2])
 lengths = []
 n = 0
 while n < len(samples):
@@ -76,11 +65,50 @@ while n < len(samples):
     first = n
     while n < len(samples) and samples[n] != 0:
         n += 1
-    lengths.append(n - first)
+    if n < len(samples):
+        lengths.append(n - first)
 whole = [l for l in lengths if l in (21585, 21586)]
-if len(lengths) == 28 and len(whole) == 28:
-    print(f"ok: pause of {sys.argv[2]} s during the tune: all 28 notes heard whole")
-    sys.exit(0)
-print(f"FAILED: pause of {sys.argv[2]} s during the tune: {len(lengths)} notes heard, lengths {lengths}")
-sys.exit(1)
+print(len(lengths), len(whole), *(lengths if "-v" in sys.argv else []))
 PY
+}
+at_least_notes() { local heard; heard=$(notes_heard); [ "${heard%% *}" -ge "$1" ]; }
+# Whether the reader has copied everything the game wrote into the pipe.
+pipe_drained() {
+    python3 - "$work/device" <<'PY'
+import array, fcntl, os, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+unread = array.array("i", [0])
+fcntl.ioctl(fd, termios.FIONREAD, unread)
+sys.exit(0 if unread[0] == 0 else 1)
+PY
+}
+
+start_xvfb || exit 1
+until_true 100 test -e "$work/reader-ready" || { echo "FAILED: the reader of the device's pipe did not start"; exit 1; }
+start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device"
+wait_for_window || exit 1
+if ! until_true 300 at_least_notes 2; then
+    echo "FAILED: pause of $pause_seconds s: the tune did not begin: $(notes_heard -v)"
+    exit 1
+fi
+xdotool key Pause
+# The pause's length is what this test varies: it waits for nothing.
+sleep "$pause_seconds"
+xdotool key x # ends the pause, and is not kept
+if ! wait_for_screen 'Bitte Taste dr' 300; then
+    echo "FAILED: pause of $pause_seconds s: the tune never ended"
+    exit 1
+fi
+# The invitation is shown while the last notes still sound: the window closes once they have.
+until_true 100 at_least_notes 28
+python3 "$session_dir/close_window.py" "$window"
+wait_for_exit 100
+until_true 50 pipe_drained
+
+read -r notes whole lengths <<<"$(notes_heard -v)"
+if [ "$notes" = 28 ] && [ "$whole" = 28 ]; then
+    echo "ok: pause of $pause_seconds s during the tune: all 28 notes heard whole"
+    exit 0
+fi
+echo "FAILED: pause of $pause_seconds s during the tune: $notes notes heard, $whole whole, lengths $lengths"
+exit 1

@@ -23,7 +23,6 @@ show_screen() {
 # Whether the cells of a row from a column on show a text, or colours (one hex digit a cell).
 cells_are() { local row; row=$(text_row "$1"); [ "${row:$2-1:${#3}}" = "$3" ]; }
 colours_are() { local row; row=$(colour_row "$1"); [ "${row:$2-1:${#3}}" = "$3" ]; }
-window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
 
 start_xvfb || exit 1
@@ -80,14 +79,15 @@ setxkbmap -layout us
 
 if [ -n "$window_manager" ]; then
     xdotool key alt+Return
-    sleep 0.5
-    check "Alt+Enter switches to fullscreen" eval '[ "$(window_size)" = 1600x1200 ]'
-    read_screen
-    check "Alt+Enter does not reach the game: the line is still being edited" \
-        eval 'cells_are 1 1 "${prompt}ü$cursor_mark" && cells_are 2 1 "$(printf "%80s" "")"'
+    check "Alt+Enter switches to fullscreen" size_becomes 1600x1200
+    # The game draws the picture anew at the new size in its own time; a window caught before
+    # that does not read back.
+    line_still_edited() {
+        read_screen 2>/dev/null && cells_are 1 1 "${prompt}ü$cursor_mark" && cells_are 2 1 "$(printf "%80s" "")"
+    }
+    check "Alt+Enter does not reach the game: the line is still being edited" until_true 30 line_still_edited
     xdotool key alt+Return
-    sleep 0.5
-    check "Alt+Enter again gives the window back its size" eval '[ "$(window_size)" = 1280x960 ]'
+    check "Alt+Enter again gives the window back its size" size_becomes 1280x960
 else
     echo "not checked here: Alt+Enter (no window manager to make the window fullscreen)"
 fi

@@ -391,6 +391,38 @@ async function touch(browser, url) {
     await page.close();
 }
 
+// A page of its own whose `file` comes broken: in a context of its own, with no service worker.
+async function openBroken(browser, url, file) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('pageerror', (error) => check(`no uncaught error with a broken ${file}`, false, error.message));
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        if (request.url().endsWith(`/${file}`))
+            request.respond({ status: 200, contentType: 'application/wasm', body: 'not a module' });
+        else
+            request.continue();
+    });
+    await page.goto(url);
+    await page.click('#start');
+    return { page, context };
+}
+
+async function broken(browser, url) {
+    const game = await openBroken(browser, url, 'game.wasm');
+    await until('a game that cannot be loaded ends', async () => (await state(game.page)) === 'ended', 10);
+    const trouble = await game.page.evaluate(() => !document.getElementById('trouble').hidden
+        && document.getElementById('trouble').textContent);
+    check('and the ended state says why', trouble && trouble.includes('the game stopped'), trouble);
+    await game.context.close();
+
+    const voice = await openBroken(browser, url, 'audio.wasm');
+    await untilShown(voice.page, 'a renderer that cannot start leaves the game playing', 'Bitte Taste drücken!', 30);
+    check('without sound', await voice.page.evaluate(() => window.molventarik.audioState() === null
+        && window.molventarik.state === 'playing'));
+    await voice.context.close();
+}
+
 async function offline(browser, url, server) {
     server.kill();
     const page = await browser.newPage();
@@ -409,8 +441,10 @@ try {
     // One after the other: a page in the background would have its timers slowed down.
     await (await playRound(browser, url)).close();
     await breakAndPause(browser, url);
-    if (browserName === 'chromium')
+    if (browserName === 'chromium') {
         await touch(browser, url);
+        await broken(browser, url);
+    }
     await offline(browser, url, server);
 } catch (error) {
     check('the plays ran to their end', false, error.stack);

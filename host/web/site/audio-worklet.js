@@ -1,30 +1,52 @@
 // The voice: the game's sounds rendered by the console's own square-wave renderer (audio.wasm),
 // a fixed lead behind the moment each run is heard of, on the audio thread.
 
+import { systemImports } from './wasi.js';
+
+// More than the page sends while the renderer is being made; the oldest give way.
+const mostPending = 4096;
+
 class Voice extends AudioWorkletProcessor {
     constructor(options) {
         super();
         const { renderer, lead, record } = options.processorOptions;
-        this.pending = [];
+        this.renderer = null;
+        this.pending = []; // until the renderer is made; null after
         this.recorded = record ? [] : null;
-        this.port.onmessage = (message) => {
-            if (this.pending)
-                this.pending.push(message.data);
-            else
-                this.command(message.data);
-        };
-        const quiet = { fd_write: () => 0, fd_close: () => 0, fd_seek: () => 70 };
-        WebAssembly.instantiate(renderer, {
-            wasi_snapshot_preview1: new Proxy(quiet, { get: (known, name) => known[name] || (() => 52) }),
-        }).then(({ instance }) => {
-            this.renderer = instance.exports;
-            this.renderer._initialize();
-            this.renderer.open(sampleRate, lead);
-            for (const command of this.pending)
-                this.command(command);
+        this.port.onmessage = (message) => this.receive(message.data);
+        this.open(renderer, lead).catch((error) => {
             this.pending = null;
-            this.port.postMessage({ ready: true });
+            this.port.postMessage({ failed: `the sound renderer did not start: ${error}` });
         });
+    }
+
+    async open(renderer, lead) {
+        let memory = null;
+        const { instance } = await WebAssembly.instantiate(renderer, {
+            wasi_snapshot_preview1: systemImports(() => memory, {
+                exit: (status) => {
+                    throw new Error(`the sound renderer ended with status ${status}`);
+                },
+            }),
+        });
+        memory = instance.exports.memory;
+        instance.exports._initialize();
+        instance.exports.open(sampleRate, lead);
+        this.renderer = instance.exports;
+        for (const command of this.pending)
+            this.command(command);
+        this.pending = null;
+        this.port.postMessage({ ready: true });
+    }
+
+    receive(command) {
+        if (this.renderer) {
+            this.command(command);
+        } else if (this.pending) {
+            if (this.pending.length === mostPending)
+                this.pending.shift();
+            this.pending.push(command);
+        }
     }
 
     command([kind, ...values]) {

@@ -3,7 +3,8 @@
 // files serve.
 
 const cacheName = 'molventarik';
-const files = ['./', 'index.html', 'game.js', 'audio-worklet.js', 'game.wasm', 'audio.wasm', 'icon.svg', 'icon.png'];
+// The build writes in the site's files (host/web/CMakeLists.txt).
+const files = [@offline_files@];
 
 self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));

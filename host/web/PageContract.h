@@ -1,0 +1,61 @@
+#pragma once
+
+// What the game and the page's script agree on besides the names of the functions: the record of
+// a key, its kinds and modifiers, and the sizes of what the game hands over. The page names the
+// same numbers once, in host/web/site/contract.js; a test checks that the two agree.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace host::page {
+
+// The screen as the game presents it: row by row, each pixel the bytes red, green, blue and 255.
+constexpr std::int32_t frameWidth = 640;
+constexpr std::int32_t frameHeight = 200;
+constexpr std::int32_t frameBytesPerPixel = 4;
+
+// Hours, minutes, seconds and hundredths of the local time.
+constexpr std::int32_t timeOfDayFields = 4;
+
+// A name of a key, NUL-terminated: the page writes at most one less.
+constexpr std::size_t nameSize = 32;
+
+// One key or touch from the page's queue, as the page saw it.
+struct PageEvent {
+    std::int32_t kind;      // EventKind
+    std::int32_t codePoint; // the key's text when it is one character, else 0
+    std::int32_t modifiers; // PageModifier bits
+    char key[nameSize];     // KeyboardEvent.key when it names a key ("ArrowUp"), else empty
+    char code[nameSize];    // KeyboardEvent.code, the key's place on the keyboard ("KeyA")
+};
+
+// Where the page writes each field of a PageEvent.
+namespace pageEventLayout {
+constexpr std::size_t kind = 0;
+constexpr std::size_t codePoint = 4;
+constexpr std::size_t modifiers = 8;
+constexpr std::size_t key = 12;
+constexpr std::size_t code = key + nameSize;
+constexpr std::size_t size = code + nameSize;
+} // namespace pageEventLayout
+
+static_assert(offsetof(PageEvent, kind) == pageEventLayout::kind);
+static_assert(offsetof(PageEvent, codePoint) == pageEventLayout::codePoint);
+static_assert(offsetof(PageEvent, modifiers) == pageEventLayout::modifiers);
+static_assert(offsetof(PageEvent, key) == pageEventLayout::key);
+static_assert(offsetof(PageEvent, code) == pageEventLayout::code);
+static_assert(sizeof(PageEvent) == pageEventLayout::size);
+
+enum EventKind : std::int32_t {
+    NoEvent = 0,
+    KeyDown = 1,
+    AnyKey = 2, // the touch keypad's key for "press a key": ends a wait, delivers nothing
+};
+
+enum PageModifier : std::int32_t {
+    ShiftHeld = 1,
+    CtrlHeld = 2,
+    AltHeld = 4,
+};
+
+} // namespace host::page

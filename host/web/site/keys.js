@@ -1,0 +1,121 @@
+// The keys and touches the page queues for the game, and the record of one that the game reads.
+
+import { EventKind, Modifier, PageEvent } from './contract.js';
+import { toggleFullscreen } from './screen.js';
+
+// Open while a game is being started or played.
+export class EventQueue {
+    #events = [];
+    #wake = null; // ends the game's wait
+    #open = false;
+
+    get accepting() {
+        return this.#open;
+    }
+
+    open() {
+        this.#open = true;
+    }
+
+    // What was queued is dropped.
+    close() {
+        this.#open = false;
+        this.#events.length = 0;
+        this.#wake = null;
+    }
+
+    push(event) {
+        if (!this.#open)
+            return;
+        this.#events.push(event);
+        if (this.#wake)
+            this.#wake();
+    }
+
+    pushKey(key, text, modifiers = 0, code = '') {
+        this.push({ kind: EventKind.keyDown, key, text, modifiers, code });
+    }
+
+    take() {
+        return this.#events.shift();
+    }
+
+    // Nothing when an event is queued; else a promise that keeps until one is, or until the
+    // deadline on the page's clock (none when negative).
+    wait(deadline) {
+        if (this.#events.length)
+            return undefined;
+        return new Promise((resolve) => {
+            let timer = null;
+            const done = () => {
+                clearTimeout(timer);
+                this.#wake = null;
+                resolve();
+            };
+            if (deadline >= 0)
+                timer = setTimeout(done, Math.max(0, Math.ceil(deadline - performance.now())));
+            this.#wake = done;
+        });
+    }
+}
+
+// Writes `event` as the game's PageEvent at `address`.
+export function writePageEvent(memory, address, event) {
+    const fields = new DataView(memory.buffer, address, PageEvent.size);
+    fields.setInt32(PageEvent.kind, event.kind, true);
+    fields.setInt32(PageEvent.codePoint, event.text || 0, true);
+    fields.setInt32(PageEvent.modifiers, event.modifiers || 0, true);
+    const writeName = (text, offset) => {
+        const name = new Uint8Array(memory.buffer, address + offset, PageEvent.nameSize);
+        name.fill(0);
+        for (let i = 0; i < Math.min(text.length, PageEvent.nameSize - 1); ++i)
+            name[i] = text.charCodeAt(i) & 0x7F;
+    };
+    writeName(event.key || '', PageEvent.key);
+    writeName(event.code || '', PageEvent.code);
+}
+
+function isFullscreenKey(event) {
+    return event.key === 'F11' || (event.key === 'Enter' && event.altKey);
+}
+
+export function listenToKeyboard(queue) {
+    document.addEventListener('keydown', (event) => {
+        if (!queue.accepting || event.isComposing)
+            return;
+        event.preventDefault();
+        if (isFullscreenKey(event)) {
+            if (!event.repeat)
+                toggleFullscreen();
+            return;
+        }
+        // AltGr gives characters (@, €, \ on a German layout); it is neither Ctrl nor Alt.
+        const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+        const modifiers = (event.shiftKey ? Modifier.shift : 0) | (event.ctrlKey && !altGraph ? Modifier.ctrl : 0)
+            | (event.altKey && !altGraph ? Modifier.alt : 0);
+        const characters = [...event.key];
+        if (characters.length === 1)
+            queue.pushKey('', characters[0].codePointAt(0), modifiers, event.code);
+        else
+            queue.pushKey(event.key, 0, modifiers, event.code);
+    });
+}
+
+// The touch keypad, shown on a phone or a tablet (a pointer that cannot hover, and no keyboard
+// to be seen) or when `shown`.
+export function listenToKeypad(keypad, queue, shown) {
+    keypad.addEventListener('pointerdown', (event) => {
+        const button = event.target.closest('button');
+        if (!button)
+            return;
+        event.preventDefault();
+        if (button.dataset.any !== undefined)
+            queue.push({ kind: EventKind.anyKey });
+        else if (button.dataset.key)
+            queue.pushKey(button.dataset.key, 0);
+        else
+            queue.pushKey('', button.dataset.text.codePointAt(0));
+    });
+    if (shown || matchMedia('(hover: none) and (pointer: coarse)').matches)
+        keypad.hidden = false;
+}

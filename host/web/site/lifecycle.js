@@ -1,0 +1,111 @@
+// The page's states: the start overlay until a key or a click, the game being started and
+// played, and the ended state that offers a new game.
+
+import { ProgramEnd, playGame } from './game.js';
+
+export const State = Object.freeze({ start: 'start', starting: 'starting', playing: 'playing', ended: 'ended' });
+
+const modifierKeys = ['Shift', 'Control', 'Alt', 'Meta'];
+
+export class Lifecycle {
+    #state = State.start;
+    #exitStatus = null;
+    #errors = [];
+    #game; // the compiled game.wasm
+    #parts; // the screen, events and audio a game is played on
+    #overlays;
+
+    // `overlays`: the start and ended overlays, the ended one's trouble line and its button.
+    constructor(game, parts, overlays) {
+        this.#game = game;
+        this.#parts = parts;
+        this.#overlays = overlays;
+    }
+
+    get state() {
+        return this.#state;
+    }
+
+    get exitStatus() {
+        return this.#exitStatus;
+    }
+
+    // The game's run-time error reports, and what stopped a game other than its end.
+    get errors() {
+        return this.#errors;
+    }
+
+    listen() {
+        const { start, again } = this.#overlays;
+        start.addEventListener('pointerdown', (event) => this.#start(event));
+        document.addEventListener('keydown', (event) => {
+            if (this.#state === State.start && !modifierKeys.includes(event.key))
+                this.#start(event);
+        }, true);
+        again.addEventListener('click', (event) => {
+            event.stopPropagation();
+            this.#play();
+        });
+    }
+
+    // Says why the game cannot be played at all.
+    refuse(reason) {
+        this.#overlays.start.querySelector('p').textContent = reason;
+        console.error(`Molventarik: ${reason}`);
+    }
+
+    reportError(text) {
+        this.#errors.push(text);
+        console.error(`Molventarik: ${text}`);
+    }
+
+    // The key or click that starts the game does not go into its type-ahead.
+    async #start(event) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        if (this.#state !== State.start)
+            return;
+        this.#state = State.starting;
+        // Keys pressed while the game is still being started go into its type-ahead as well.
+        this.#parts.events.open();
+        this.#overlays.start.hidden = true;
+        // The game's first frame comes first; the audio context, slow to make, right after it.
+        const firstFrame = this.#parts.screen.nextFrame();
+        const game = this.#play();
+        await Promise.race([firstFrame, new Promise((resolve) => setTimeout(resolve, 1000))]);
+        await this.#parts.audio.open();
+        await game;
+    }
+
+    async #play() {
+        this.#state = State.playing;
+        this.#exitStatus = null;
+        this.#overlays.ended.hidden = true;
+        this.#overlays.trouble.hidden = true;
+        this.#parts.events.open();
+        let exitStatus;
+        try {
+            exitStatus = await playGame(await this.#game, { ...this.#parts, reportError: (text) => this.reportError(text) });
+        } catch (error) {
+            exitStatus = error instanceof ProgramEnd ? error.exitStatus : this.#stopped(error);
+        }
+        this.#end(exitStatus);
+    }
+
+    #stopped(error) {
+        console.error('Molventarik stopped:', error);
+        this.#errors.push(String(error));
+        this.#parts.screen.hide();
+        this.#overlays.trouble.textContent = `Das Spiel wurde unterbrochen · the game stopped: ${error.message || error}`;
+        this.#overlays.trouble.hidden = false;
+        return 1;
+    }
+
+    #end(exitStatus) {
+        this.#state = State.ended;
+        this.#exitStatus = exitStatus;
+        this.#parts.events.close();
+        this.#overlays.ended.hidden = false;
+        this.#overlays.again.focus();
+    }
+}
