@@ -5,8 +5,8 @@
 #include "tests/support/CaseNames.h"
 
 #include <algorithm>
-#include <regex>
 #include <ostream>
+#include <regex>
 
 using host::ColourDepth;
 using host::TerminalCell;

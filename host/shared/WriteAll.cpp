@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 namespace host {

@@ -38,7 +38,7 @@ constexpr char leaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char enterOneScreenSequence[] = "\x1b[?25l\x1b[?7l";
 constexpr char leaveOneScreenSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[H\x1b[2J";
 
-template <std::size_t size>
+template<std::size_t size>
 void writeSequence(int descriptor, const char (&sequence)[size])
 {
     writeAll(descriptor, sequence, size - 1);
