@@ -1,5 +1,6 @@
 #include "console/LineEditor.h"
 
+#include "console/PcKeyboard.h"
 #include "console/Runtime.h"
 
 #include <algorithm>
@@ -29,50 +30,54 @@ enum class Action {
     Ignore,
 };
 
-constexpr std::uint8_t enter = 13;
 constexpr std::uint8_t lineFeed = 10;
 // Lines of the cursor mark in insert mode: the lower half of the cell.
 constexpr int insertMarkFirstRow = 4;
 
+constexpr std::uint8_t ctrl(PcKey key) { return characterWithCtrl(key); }
+constexpr std::uint8_t alone(PcKey key) { return characterAlone(key); }
+
+// Each character by the key that gives it on the PC keyboard; the same byte read from a
+// redirected stream does the same.
 Action actionOfCharacter(std::uint8_t character)
 {
     switch (character) {
     case 0:
-    case 20: // Ctrl+T: there is no function-key row to switch
+    case ctrl(PcKey::T): // there is no function-key row to switch
         return Action::Ignore;
-    case 2:
+    case ctrl(PcKey::B):
         return Action::WordLeft;
-    case 3:
+    case ctrl(PcKey::C):
         return Action::Break;
-    case 5:
+    case ctrl(PcKey::E):
         return Action::EraseToEnd;
-    case 6:
+    case ctrl(PcKey::F):
         return Action::WordRight;
-    case 7:
-    case 12:
-    case 30:
-    case 31:
+    case ctrl(PcKey::G):
+    case ctrl(PcKey::L):
+    case ctrl(PcKey::Digit6):
+    case ctrl(PcKey::Minus):
         return Action::Beep;
-    case 8:
+    case alone(PcKey::Backspace): // and Ctrl+H
         return Action::Backspace;
-    case 9:
+    case alone(PcKey::Tab): // and Ctrl+I
         return Action::Tab;
-    case lineFeed:
+    case ctrl(PcKey::J): // and Ctrl+Enter
         return Action::LineFeed;
-    case 11:
+    case ctrl(PcKey::K):
         return Action::Home;
-    case enter:
+    case alone(PcKey::Enter): // and Ctrl+M
         return Action::Enter;
-    case 14:
+    case ctrl(PcKey::N):
         return Action::End;
-    case 18:
+    case ctrl(PcKey::R):
         return Action::ToggleInsert;
-    case 21:
-    case 27:
+    case ctrl(PcKey::U):
+    case alone(PcKey::Escape): // and Ctrl+[
         return Action::EraseLine;
-    case 28:
+    case ctrl(PcKey::Backslash):
         return Action::Right;
-    case 29:
+    case ctrl(PcKey::RightBracket):
         return Action::Left;
     default:
         return Action::Type;

@@ -42,7 +42,7 @@ struct Program {
     Program()
     {
         host.setOutputRedirected(true); // the break then ends at once, with no key to wait for
-        host.pressAt(longestMelody, host::ScriptedHost::signal(host::ScriptedHost::Event::Kind::Break));
+        host.pressAt(longestMelody, console::InputEvent::breakRequest());
         // Registered in this order, so that references written out as bytes find them too.
         for (std::size_t i = 0; i < strings.size(); ++i)
             references[i] = console.stringRef(strings[i]);

@@ -24,21 +24,21 @@ void require(bool holds, const char* what)
     std::abort();
 }
 
-void check(const std::vector<host::TerminalInput>& inputs)
+void check(const std::vector<console::InputEvent>& inputs)
 {
-    for (const host::TerminalInput& input : inputs) {
-        const bool known = input.kind == host::TerminalInput::Kind::Key || input.kind == host::TerminalInput::Kind::Break
-            || input.kind == host::TerminalInput::Kind::Pause;
+    for (const console::InputEvent& input : inputs) {
+        const bool known = input.kind == console::InputEvent::Kind::Key || input.kind == console::InputEvent::Kind::Break
+            || input.kind == console::InputEvent::Kind::Pause;
         require(known, "an input of no known kind");
-        if (input.kind == host::TerminalInput::Kind::Key && input.key.isCharacter())
+        if (input.kind == console::InputEvent::Kind::Key && input.key.isCharacter())
             require(input.key.character != 0, "a character event of byte 0");
     }
 }
 
-std::vector<host::TerminalInput> decode(const std::uint8_t* data, std::size_t size)
+std::vector<console::InputEvent> decode(const std::uint8_t* data, std::size_t size)
 {
     host::TerminalKeys keys;
-    std::vector<host::TerminalInput> inputs;
+    std::vector<console::InputEvent> inputs;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == silence) {
             keys.timeOut(inputs);
@@ -56,7 +56,7 @@ std::vector<host::TerminalInput> decode(const std::uint8_t* data, std::size_t si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<host::TerminalInput> inputs = decode(data, size);
+    const std::vector<console::InputEvent> inputs = decode(data, size);
     check(inputs);
     require(decode(data, size) == inputs, "the same bytes decoded differently");
     return 0;

@@ -2,7 +2,7 @@
 
 namespace {
 
-using Event = host::ScriptedHost::Event;
+using Event = console::InputEvent;
 
 const std::string prompt = "Bitte raten Sie die Zahl: ";
 const std::string hitAnyKey = "Hit any key to return to system";
@@ -79,9 +79,9 @@ TEST_P(BreakInBatchTest, KeysArrivingTogetherWithTheBreakReachTheLineFirst)
     EXPECT_TRUE(test.host.scriptDone());
 }
 
-const Event breakKey = host::ScriptedHost::signal(Event::Kind::Break);
-const Event pauseKey = host::ScriptedHost::signal(Event::Kind::Pause);
-Event key(char character) { return host::ScriptedHost::characterEvent(static_cast<std::uint8_t>(character)); }
+const Event breakKey = Event::breakRequest();
+const Event pauseKey = Event::pauseRequest();
+Event key(char character) { return Event::character(static_cast<std::uint8_t>(character)); }
 
 INSTANTIATE_TEST_SUITE_P(Batches, BreakInBatchTest,
     ::testing::Values(BatchCase { "KeysThenBreak", { { key('1'), key('2'), key('3'), key('4'), breakKey } }, "1234*Break*" },
@@ -104,7 +104,7 @@ TEST_F(BreakTest, BreakDuringAKeyWaitEndsTheWaitAndActsBeforeTheNextStatement)
 
 TEST_F(BreakTest, BreakDuringTheMelodyIsActedOnWhileItIsWaitedFor)
 {
-    test.host.pressAt(duringTheMelody, Event { Event::Kind::Break, {}, 0 });
+    test.host.pressAt(duringTheMelody, Event::breakRequest());
     hitKey();
     EXPECT_EQ(play(), 0);
     EXPECT_NE(row(19).find("...der Software mit dem FISCH!"), std::string::npos);
@@ -118,7 +118,7 @@ TEST_F(BreakTest, BreakDuringASweepIsActedOnWhileItIsWaitedFor)
     dismissScreen();
     dismissScreen();
     answer("50");
-    test.host.pressAt(duringTheSweep, Event { Event::Kind::Break, {}, 0 });
+    test.host.pressAt(duringTheSweep, Event::breakRequest());
     hitKey();
     EXPECT_EQ(play(), 0);
     EXPECT_EQ(row(3).substr(0, 6), "GL\xc3\x9c" "CK");
@@ -142,7 +142,7 @@ TEST_F(BreakTest, PauseDuringASweepHaltsUntilAKeyThatIsThenDiscarded)
     dismissScreen();
     dismissScreen();
     answer("50");
-    test.host.pressAt(duringTheSweep, Event { Event::Kind::Pause, {}, 0 });
+    test.host.pressAt(duringTheSweep, Event::pauseRequest());
     test.host.type("9"); // ends the pause
     answer("2");
     EXPECT_EQ(play(), 0);
@@ -155,10 +155,10 @@ TEST_F(BreakTest, SoundAfterALongPauseStartsAFreshRun)
     dismissScreen();
     dismissScreen();
     answer("50");
-    test.host.pressAt(duringTheSweep, Event { Event::Kind::Pause, {}, 0 });
-    test.host.pressAt(30 * second, host::ScriptedHost::characterEvent('9')); // ends the pause
-    test.host.pressAt(31 * second, host::ScriptedHost::characterEvent('2'));
-    test.host.pressAt(31 * second, host::ScriptedHost::characterEvent('\r'));
+    test.host.pressAt(duringTheSweep, Event::pauseRequest());
+    test.host.pressAt(30 * second, Event::character('9')); // ends the pause
+    test.host.pressAt(31 * second, Event::character('2'));
+    test.host.pressAt(31 * second, Event::character('\r'));
     EXPECT_EQ(play(), 0);
     EXPECT_EQ(row(5), "Noch ein Spiel (1=ja; 2=nein)? 2");
     // The melody and the sweep up to the pause are one run (no time passes at the key waits);
@@ -172,7 +172,7 @@ TEST_F(BreakTest, ModifiersAndInsertDoNotEndAPause)
     dismissScreen();
     dismissScreen();
     answer("50");
-    test.host.pressAt(duringTheSweep, Event { Event::Kind::Pause, {}, 0 });
+    test.host.pressAt(duringTheSweep, Event::pauseRequest());
     test.host.pressModifier();
     test.host.press(console::Key::Insert);
     test.host.type("9"); // this one ends it

@@ -35,7 +35,7 @@ struct TitleRun {
     explicit TitleRun(int flood)
     {
         for (int i = 0; i < flood; ++i)
-            test.host.pressAt(0, host::ScriptedHost::keyEvent(floodEvent(i)));
+            test.host.pressAt(0, console::InputEvent::keyPress(floodEvent(i)));
         EXPECT_THROW(test.run([&] { game.run(); }), host::ScriptExhausted);
     }
 };

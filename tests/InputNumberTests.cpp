@@ -7,7 +7,7 @@
 using console::Key;
 using console::KeyEvent;
 using console::TextPosition;
-using Event = host::ScriptedHost::Event;
+using Event = console::InputEvent;
 
 namespace {
 
@@ -221,7 +221,7 @@ TEST_F(InputNumberTest, ShiftAloneLeavesNothingBehind)
 
 TEST_F(InputNumberTest, AKeyPressedBeforeTheWaitDoesNotEndItAndStaysInTheBuffer)
 {
-    test.host.pressAt(test.host.now(), host::ScriptedHost::characterEvent('7'));
+    test.host.pressAt(test.host.now(), Event::character('7'));
     test.host.type("5");
     console.waitForKey();
     EXPECT_EQ(test.host.waits.size(), 1u); // the wait went on to the next key
@@ -288,7 +288,7 @@ TEST_F(InputNumberTest, TheEndOfTheStreamStopsTheProgramWithInputPastEndOfFile)
 TEST_F(InputNumberTest, ABreakWhileReadingTheStreamIsActedOnBetweenBytes)
 {
     test.host.redirectInput("12\r");
-    test.host.pressAt(test.host.now(), host::ScriptedHost::signal(Event::Kind::Break));
+    test.host.pressAt(test.host.now(), Event::breakRequest());
     EXPECT_EQ(test.run([&] { input(); }), 0);
     EXPECT_EQ(row(1), prompt + "*Break*");
 }

@@ -10,7 +10,7 @@
 using console::Nanoseconds;
 using console::Sound;
 using console::timeOfTick;
-using Event = host::ScriptedHost::Event;
+using Event = console::InputEvent;
 
 namespace {
 
@@ -108,8 +108,8 @@ Played play(Program program, std::optional<Nanoseconds> pauseAt, Nanoseconds len
     console::Console console(host);
     game::Game game(console);
     if (pauseAt) {
-        host.scripted.pressAt(*pauseAt, Event { Event::Kind::Pause, {}, 0 });
-        host.scripted.pressAt(*pauseAt + length, host::ScriptedHost::characterEvent('9'));
+        host.scripted.pressAt(*pauseAt, Event::pauseRequest());
+        host.scripted.pressAt(*pauseAt + length, Event::character('9'));
     }
     console.run([&] {
         program(console, game);

@@ -281,7 +281,7 @@ TEST_F(ToneTest, EndingTheProgramStopsSoundAtOnce)
 TEST_F(ToneTest, TheBreakDuringTheWaitForATimeEndsTheProgramAndTheSound)
 {
     test.host.setOutputRedirected(true);
-    test.host.pressAt(timeOfTick(100), host::ScriptedHost::signal(host::ScriptedHost::Event::Kind::Break));
+    test.host.pressAt(timeOfTick(100), console::InputEvent::breakRequest());
     const int status = test.run([&] {
         for (int i = 0; i < 100; ++i)
             console.tone(440, 1.0f);

@@ -108,7 +108,7 @@ struct TypedInCharsetTest : ::testing::TestWithParam<TypedCase> { };
 TEST_P(TypedInCharsetTest, BytesOfTheTerminalsCharsetAreItsCharacters)
 {
     host::TerminalKeys keys(GetParam().charset);
-    std::vector<host::TerminalInput> out;
+    std::vector<console::InputEvent> out;
     for (char byte : GetParam().bytes)
         keys.feed(static_cast<std::uint8_t>(byte), out);
     std::vector<console::KeyEvent> typed;

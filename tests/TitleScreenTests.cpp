@@ -158,8 +158,8 @@ TEST_F(TitleScreenTest, SecondShowingIsIdenticalToTheFirst)
 // wait for a key begins.
 TEST_F(TitleScreenTest, KeysDuringTheBorderAndTheMelodyDoNotEndTheWait)
 {
-    test.host.pressAt(0, host::ScriptedHost::characterEvent('4'));
-    test.host.pressAt(5 * second, host::ScriptedHost::characterEvent('2'));
+    test.host.pressAt(0, console::InputEvent::character('4'));
+    test.host.pressAt(5 * second, console::InputEvent::character('2'));
     EXPECT_THROW(test.run([&] { game.showTitleScreen(); }), host::ScriptExhausted);
     ASSERT_EQ(test.host.keyWaitScreens.size(), 1u);
     EXPECT_NE(host::textRow(test.host.keyWaitScreens[0], 22).find("Bitte Taste dr\u00fccken!"), std::string::npos);
@@ -171,8 +171,8 @@ TEST_F(TitleScreenTest, KeysDuringTheBorderAndTheMelodyDoNotEndTheWait)
 TEST_F(TitleScreenTest, KeysDuringTheMelodyAreTheFirstGuess)
 {
     setClockForSecret(50);
-    test.host.pressAt(0, host::ScriptedHost::characterEvent('4'));
-    test.host.pressAt(5 * second, host::ScriptedHost::characterEvent('2'));
+    test.host.pressAt(0, console::InputEvent::character('4'));
+    test.host.pressAt(5 * second, console::InputEvent::character('2'));
     dismissScreen(); // the title
     dismissScreen(); // the instructions
     answer("");

@@ -1,8 +1,9 @@
-// The web page's keyboard translation: the page's key events in, key reports out.
+// The web page's keyboard: which PC key the page's key events name, and the characters of the
+// text they give.
 
 #include "host/web/WebKeys.h"
-#include "tests/support/KeyReports.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/RecordingEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +12,18 @@
 
 namespace {
 
-using console::Key;
-using console::KeyEvent;
+using console::InputEvent;
+using console::PcKey;
+using console::PcKeyPress;
 using host::PageKey;
-
-using Report = host::KeyReport;
-using host::character;
-using host::RecordingEvents;
-using host::special;
-
-struct KeyCase {
-    const char* name;
-    PageKey key;
-    std::vector<Report> reports;
-};
-
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 PageKey text(char32_t character, const char* code, bool shift = false)
 {
     return { "", code, character, shift, false, false };
 }
-PageKey named(const char* key, const char* code, bool shift = false, bool ctrl = false, bool alt = false)
+PageKey named(const char* key, const char* code, bool shift = false, bool ctrl = false)
 {
-    return { key, code, 0, shift, ctrl, alt };
+    return { key, code, 0, shift, ctrl, false };
 }
 PageKey withCtrl(PageKey key)
 {
@@ -47,57 +36,80 @@ PageKey withAlt(PageKey key)
     return key;
 }
 
-struct WebKeysTest : ::testing::TestWithParam<KeyCase> { };
+struct KeyCase {
+    const char* name;
+    PageKey key;
+    PcKeyPress names;
+};
 
-TEST_P(WebKeysTest, DeliversWhatTheWindowDelivers)
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+struct WebKeyTest : testing::TestWithParam<KeyCase> { };
+
+TEST_P(WebKeyTest, PageKeyNamesThisPcKey)
 {
-    RecordingEvents events;
+    EXPECT_EQ(host::pcKeyOf(GetParam().key), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WebKeyTest,
+    testing::Values(
+        KeyCase { "letter", text('a', "KeyA"), { PcKey::A } },
+        KeyCase { "capital", text('A', "KeyA", true), { PcKey::A, console::Shift } },
+        // A German layout's Z sits where a US keyboard has Y: the letter counts, as in the window.
+        KeyCase { "zOnAGermanLayout", withCtrl(text('z', "KeyY")), { PcKey::Z, console::Ctrl } },
+        KeyCase { "letterOfALayoutWithoutLatin", withCtrl(text(U'ф', "KeyA")), { PcKey::A, console::Ctrl } },
+        KeyCase { "digitRowByPlace", withAlt(text('!', "Digit1")), { PcKey::Digit1, console::Alt } },
+        KeyCase { "sharpSAtMinus", text(U'ß', "Minus"), { PcKey::Minus } },
+        KeyCase { "equals", text('=', "Equal"), { PcKey::Equals } },
+        KeyCase { "uUmlautAtLeftBracket", text(U'ü', "BracketLeft"), { PcKey::LeftBracket } },
+        KeyCase { "backslash", text('#', "Backslash"), { PcKey::Backslash } },
+        KeyCase { "deadKeyAtRightBracket", named("Dead", "BracketRight"), { PcKey::RightBracket } },
+        KeyCase { "space", text(' ', "Space"), { PcKey::Space } },
+        KeyCase { "sign", withCtrl(text(',', "Comma")), { PcKey::Other, console::Ctrl } },
+        KeyCase { "enter", named("Enter", "NumpadEnter"), { PcKey::Enter } },
+        KeyCase { "backspace", named("Backspace", "Backspace"), { PcKey::Backspace } },
+        KeyCase { "shiftTab", named("Tab", "Tab", true), { PcKey::Tab, console::Shift } },
+        KeyCase { "escape", named("Escape", "Escape"), { PcKey::Escape } },
+        KeyCase { "up", named("ArrowUp", "ArrowUp"), { PcKey::Up } },
+        KeyCase { "ctrlLeft", named("ArrowLeft", "ArrowLeft", false, true), { PcKey::Left, console::Ctrl } },
+        KeyCase { "keypadHomeWithoutNumLock", named("Home", "Numpad7"), { PcKey::Home } },
+        KeyCase { "insert", named("Insert", "Insert"), { PcKey::Insert } },
+        KeyCase { "f12", named("F12", "F12"), { PcKey::F12 } },
+        KeyCase { "f13", named("F13", "F13"), { PcKey::Other } },
+        KeyCase { "shiftAlone", named("Shift", "ShiftLeft", true), { PcKey::Modifier, console::Shift } },
+        KeyCase { "altGraphAlone", named("AltGraph", "AltRight"), { PcKey::Modifier } },
+        KeyCase { "capsLock", named("CapsLock", "CapsLock"), { PcKey::CapsLock } },
+        KeyCase { "ctrlNumLock", named("NumLock", "NumLock", false, true), { PcKey::NumLock, console::Ctrl } },
+        KeyCase { "ctrlScrollLock", named("ScrollLock", "ScrollLock", false, true), { PcKey::ScrollLock, console::Ctrl } },
+        KeyCase { "pause", named("Pause", "Pause"), { PcKey::Pause } },
+        // Ctrl+Pause is Ctrl+Break, which some systems name Cancel.
+        KeyCase { "ctrlBreakNamedCancel", named("Cancel", "Pause", false, true), { PcKey::Pause, console::Ctrl } }),
+    host::CaseNamed());
+
+struct PressCase {
+    const char* name;
+    PageKey key;
+    std::vector<InputEvent> reports;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
+
+struct WebPressTest : testing::TestWithParam<PressCase> { };
+
+TEST_P(WebPressTest, DeliversTheKeyOrItsText)
+{
+    host::RecordingEvents events;
     host::deliverPageKey(GetParam().key, events);
     EXPECT_EQ(events.reports, GetParam().reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, WebKeysTest, ::testing::Values(
-    KeyCase { "digit", text('5', "Digit5"), { character('5') } },
-    KeyCase { "capital", text('A', "KeyA", true), { character('A') } },
-    KeyCase { "uUmlaut", text(U'ü', "BracketLeft"), { character(0x81) } },
-    KeyCase { "sharpS", text(U'ß', "Minus"), { character(0xE1) } },
-    KeyCase { "noGlyph", text(U'€', "KeyE"), {} },
-    KeyCase { "enter", named("Enter", "Enter"), { character(13) } },
-    KeyCase { "backspace", named("Backspace", "Backspace"), { character(8) } },
-    KeyCase { "tab", named("Tab", "Tab"), { character(9) } },
-    KeyCase { "escape", named("Escape", "Escape"), { character(27) } },
-    KeyCase { "deadKey", named("Dead", "BracketRight"), {} }),
-    host::CaseNamed());
-
-INSTANTIATE_TEST_SUITE_P(SpecialKeys, WebKeysTest, ::testing::Values(
-    KeyCase { "up", named("ArrowUp", "ArrowUp"), { special(Key::Up) } },
-    KeyCase { "keypadHomeWithoutNumLock", named("Home", "Numpad7"), { special(Key::Home) } },
-    KeyCase { "insert", named("Insert", "Insert"), { special(Key::Insert) } },
-    KeyCase { "f12", named("F12", "F12"), { special(Key::F12) } },
-    KeyCase { "shiftTab", named("Tab", "Tab", true), { special(Key::Tab, console::Shift) } },
-    KeyCase { "ctrlLeft", named("ArrowLeft", "ArrowLeft", false, true), { special(Key::Left, console::Ctrl) } }),
-    host::CaseNamed());
-
-INSTANTIATE_TEST_SUITE_P(CtrlAndAlt, WebKeysTest, ::testing::Values(
-    KeyCase { "ctrlC", withCtrl(text('c', "KeyC")), { character(3) } },
-    // A German layout's Z sits where a US keyboard has Y: the letter counts, as in the window.
-    KeyCase { "ctrlZOnAGermanLayout", withCtrl(text('z', "KeyY")), { character(26) } },
-    KeyCase { "ctrlEnter", withCtrl(named("Enter", "Enter")), { character(10) } },
-    KeyCase { "ctrlBackspace", withCtrl(named("Backspace", "Backspace")), { character(127) } },
-    KeyCase { "ctrlDigit", withCtrl(text('2', "Digit2")), { special(Key::Digit, console::Ctrl, '2') } },
-    KeyCase { "ctrlOther", withCtrl(text(',', "Comma")), { Report { Report::Kind::Modifier, {} } } },
-    KeyCase { "altX", withAlt(text('x', "KeyX")), { special(Key::Letter, console::Alt, 'X') } },
-    KeyCase { "altDigitByPlace", withAlt(text('!', "Digit1")), { special(Key::Digit, console::Alt, '1') } }),
-    host::CaseNamed());
-
-INSTANTIATE_TEST_SUITE_P(BreakPauseAndModifiers, WebKeysTest, ::testing::Values(
-    KeyCase { "pause", named("Pause", "Pause"), { Report { Report::Kind::Pause, {} } } },
-    KeyCase { "ctrlPause", named("Pause", "Pause", false, true), { Report { Report::Kind::Break, {} } } },
-    KeyCase { "ctrlBreakNamedCancel", named("Cancel", "Pause", false, true), { Report { Report::Kind::Break, {} } } },
-    KeyCase { "ctrlScrollLock", named("ScrollLock", "ScrollLock", false, true), { Report { Report::Kind::Break, {} } } },
-    KeyCase { "ctrlNumLock", named("NumLock", "NumLock", false, true), { Report { Report::Kind::Pause, {} } } },
-    KeyCase { "shiftAlone", named("Shift", "ShiftLeft", true), { Report { Report::Kind::Modifier, {} } } },
-    KeyCase { "capsLock", named("CapsLock", "CapsLock"), { Report { Report::Kind::Modifier, {} } } }),
+INSTANTIATE_TEST_SUITE_P(Presses, WebPressTest,
+    testing::Values(
+        PressCase { "digit", text('5', "Digit5"), { InputEvent::character('5') } },
+        PressCase { "uUmlaut", text(U'ü', "BracketLeft"), { InputEvent::character(0x81) } },
+        PressCase { "noGlyph", text(U'€', "KeyE"), {} },
+        PressCase { "deadKey", named("Dead", "BracketRight"), {} },
+        PressCase { "ctrlPause", named("Pause", "Pause", false, true), { InputEvent::breakRequest() } }),
     host::CaseNamed());
 
 } // namespace

@@ -172,7 +172,7 @@ bool TerminalHost::waitOnce(std::optional<Nanoseconds> deadline, console::HostEv
             *inputReady = watched[2].revents != 0;
     }
     if (m_keys.waiting() && now() - m_lastKeyboardByte >= escapeTimeout) {
-        std::vector<TerminalInput> inputs;
+        std::vector<console::InputEvent> inputs;
         m_keys.timeOut(inputs);
         deliver(inputs, events);
     }
@@ -191,27 +191,17 @@ void TerminalHost::readKeyboard(console::HostEvents& events)
         requestEnd(128 + SIGHUP, events);
         return;
     }
-    std::vector<TerminalInput> inputs;
+    std::vector<console::InputEvent> inputs;
     for (ssize_t index = 0; index < length; ++index)
         m_keys.feed(bytes[index], inputs);
     m_lastKeyboardByte = now();
     deliver(inputs, events);
 }
 
-void TerminalHost::deliver(const std::vector<TerminalInput>& inputs, console::HostEvents& events)
+void TerminalHost::deliver(const std::vector<console::InputEvent>& inputs, console::HostEvents& events)
 {
-    for (const TerminalInput& input : inputs) {
-        switch (input.kind) {
-        case TerminalInput::Kind::Key:
-            events.keyPress(input.key);
-            break;
-        case TerminalInput::Kind::Break:
-            events.breakRequest();
-            break;
-        case TerminalInput::Kind::Pause:
-            events.pauseRequest();
-            break;
-        }
+    for (const console::InputEvent& input : inputs) {
+        console::deliver(input, events);
         m_delivered = true;
     }
 }

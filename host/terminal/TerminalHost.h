@@ -61,7 +61,7 @@ private:
     // the deadline at most. True when it delivered an event.
     bool waitOnce(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool* inputReady = nullptr);
     void readKeyboard(console::HostEvents& events);
-    void deliver(const std::vector<TerminalInput>& inputs, console::HostEvents& events);
+    void deliver(const std::vector<console::InputEvent>& inputs, console::HostEvents& events);
     void handleSignals(console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
     void takeSize();

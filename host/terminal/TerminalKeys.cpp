@@ -1,14 +1,16 @@
 #include "host/terminal/TerminalKeys.h"
 
-#include "console/Cp437.h"
+#include "console/PcKeyboard.h"
+#include "console/Utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace host {
 
-using console::Key;
-using console::KeyEvent;
+using console::InputEvent;
+using console::PcKey;
 
 namespace {
 
@@ -16,21 +18,44 @@ constexpr std::uint8_t escape = 0x1B;
 // Longer than any sequence a keyboard sends: whatever runs on this long is no key.
 constexpr std::size_t longestSequence = 32;
 
-TerminalInput character(std::uint8_t code) { return TerminalInput::ofKey(KeyEvent::ofCharacter(code)); }
-TerminalInput special(Key key, std::uint8_t modifiers = 0, std::uint8_t code = 0)
-{
-    return TerminalInput::ofKey(KeyEvent::ofKey(key, modifiers, code));
-}
-TerminalInput unknownKey(std::uint8_t modifiers = 0) { return special(Key::Other, modifiers); }
+// A press that the terminal sent but that names no key known here.
+InputEvent unknownKey(std::uint8_t modifiers = 0) { return InputEvent::specialKey(console::Key::Other, modifiers); }
 
-// A byte that stands alone. The terminal's Backspace key sends 127; a PC's sends 8.
-TerminalInput plainByte(std::uint8_t byte)
+InputEvent pcKey(PcKey key, std::uint8_t modifiers = 0)
 {
-    if (byte == 0)
-        return special(Key::Digit, console::Ctrl, '2');
-    if (byte == 0x7F)
-        return character(8);
-    return character(byte);
+    return console::inputOf({ key, modifiers }).value_or(unknownKey(modifiers));
+}
+
+InputEvent typedText(char32_t character)
+{
+    const auto cp437 = console::typedCharacter(character);
+    return cp437 ? InputEvent::character(*cp437) : unknownKey();
+}
+
+// The key that sends a control byte.
+InputEvent controlKey(std::uint8_t byte)
+{
+    using console::Ctrl;
+    switch (byte) {
+    case 0: return pcKey(PcKey::Digit2, Ctrl);
+    case 9: return pcKey(PcKey::Tab);
+    case 13: return pcKey(PcKey::Enter);
+    case escape: return pcKey(PcKey::Escape);
+    case 28: return pcKey(PcKey::Backslash, Ctrl);
+    case 29: return pcKey(PcKey::RightBracket, Ctrl);
+    case 30: return pcKey(PcKey::Digit6, Ctrl);
+    case 31: return pcKey(PcKey::Minus, Ctrl);
+    case 0x7F: return pcKey(PcKey::Backspace);
+    default: return pcKey(console::letterKey(static_cast<char>('A' + byte - 1)), Ctrl);
+    }
+}
+
+// A byte that stands alone: a character, or the key that sends it.
+InputEvent plainByte(std::uint8_t byte)
+{
+    if (byte >= 0x20 && byte < 0x7F)
+        return InputEvent::character(byte);
+    return controlKey(byte);
 }
 
 // The modifier parameter of xterm's sequences: 1 plus Shift 1, Alt 2, Ctrl 4, Meta 8.
@@ -48,46 +73,46 @@ std::uint8_t modifiersOf(int parameter)
 }
 
 // The keys that both CSI and SS3 sequences end in a letter for.
-bool letterKey(char final, Key& key)
+std::optional<PcKey> letterKey(char final)
 {
     switch (final) {
-    case 'A': key = Key::Up; return true;
-    case 'B': key = Key::Down; return true;
-    case 'C': key = Key::Right; return true;
-    case 'D': key = Key::Left; return true;
-    case 'H': key = Key::Home; return true;
-    case 'F': key = Key::End; return true;
-    case 'P': key = Key::F1; return true;
-    case 'Q': key = Key::F2; return true;
-    case 'R': key = Key::F3; return true;
-    case 'S': key = Key::F4; return true;
-    default: return false;
+    case 'A': return PcKey::Up;
+    case 'B': return PcKey::Down;
+    case 'C': return PcKey::Right;
+    case 'D': return PcKey::Left;
+    case 'H': return PcKey::Home;
+    case 'F': return PcKey::End;
+    case 'P': return PcKey::F1;
+    case 'Q': return PcKey::F2;
+    case 'R': return PcKey::F3;
+    case 'S': return PcKey::F4;
+    default: return std::nullopt;
     }
 }
 
 // The keys of "CSI number ~".
-Key tildeKey(int number)
+std::optional<PcKey> tildeKey(int number)
 {
     switch (number) {
-    case 1: case 7: return Key::Home;
-    case 2: return Key::Insert;
-    case 3: return Key::Delete;
-    case 4: case 8: return Key::End;
-    case 5: return Key::PageUp;
-    case 6: return Key::PageDown;
-    case 11: return Key::F1;
-    case 12: return Key::F2;
-    case 13: return Key::F3;
-    case 14: return Key::F4;
-    case 15: return Key::F5;
-    case 17: return Key::F6;
-    case 18: return Key::F7;
-    case 19: return Key::F8;
-    case 20: return Key::F9;
-    case 21: return Key::F10;
-    case 23: return Key::F11;
-    case 24: return Key::F12;
-    default: return Key::Other;
+    case 1: case 7: return PcKey::Home;
+    case 2: return PcKey::Insert;
+    case 3: return PcKey::Delete;
+    case 4: case 8: return PcKey::End;
+    case 5: return PcKey::PageUp;
+    case 6: return PcKey::PageDown;
+    case 11: return PcKey::F1;
+    case 12: return PcKey::F2;
+    case 13: return PcKey::F3;
+    case 14: return PcKey::F4;
+    case 15: return PcKey::F5;
+    case 17: return PcKey::F6;
+    case 18: return PcKey::F7;
+    case 19: return PcKey::F8;
+    case 20: return PcKey::F9;
+    case 21: return PcKey::F10;
+    case 23: return PcKey::F11;
+    case 24: return PcKey::F12;
+    default: return std::nullopt;
     }
 }
 
@@ -113,51 +138,49 @@ std::array<int, 2> parametersOf(const std::string& text)
     return numbers;
 }
 
-TerminalInput csiKey(const std::string& parameters, char final)
+InputEvent csiKey(const std::string& parameters, char final)
 {
     const auto numbers = parametersOf(parameters);
     const std::uint8_t modifiers = modifiersOf(numbers[1]);
-    Key key = Key::Other;
-    if (letterKey(final, key))
-        return special(key, modifiers);
+    if (auto key = letterKey(final))
+        return pcKey(*key, modifiers);
     if (final == 'Z')
-        return special(Key::Tab, modifiers | console::Shift);
-    if (final == '~')
-        return special(tildeKey(numbers[0]), modifiers);
+        return pcKey(PcKey::Tab, modifiers | console::Shift);
+    if (auto key = final == '~' ? tildeKey(numbers[0]) : std::nullopt)
+        return pcKey(*key, modifiers);
     return unknownKey(modifiers);
 }
 
 // The keypad's keys in application mode, which a terminal may send although not asked to.
-TerminalInput ss3Key(int modifierParameter, char final)
+InputEvent ss3Key(int modifierParameter, char final)
 {
-    Key key = Key::Other;
-    if (letterKey(final, key))
-        return special(key, modifiersOf(modifierParameter));
+    if (auto key = letterKey(final))
+        return pcKey(*key, modifiersOf(modifierParameter));
     if (final == 'M')
-        return character('\r');
+        return pcKey(PcKey::Enter);
     if (final >= 'p' && final <= 'y')
-        return character(static_cast<std::uint8_t>('0' + (final - 'p')));
+        return InputEvent::character(static_cast<std::uint8_t>('0' + (final - 'p')));
     constexpr std::string_view finals = "jklmnoX";
     constexpr std::string_view characters = "*+,-./=";
     if (const auto at = finals.find(final); at != std::string_view::npos)
-        return character(static_cast<std::uint8_t>(characters[at]));
+        return InputEvent::character(static_cast<std::uint8_t>(characters[at]));
     return unknownKey();
 }
 
 } // namespace
 
-void TerminalKeys::feed(std::uint8_t byte, std::vector<TerminalInput>& out)
+void TerminalKeys::feed(std::uint8_t byte, std::vector<InputEvent>& out)
 {
     m_held.push_back(static_cast<char>(byte));
     while (!m_held.empty() && decodeHeld(out) == Progress::Done) { }
 }
 
-void TerminalKeys::timeOut(std::vector<TerminalInput>& out)
+void TerminalKeys::timeOut(std::vector<InputEvent>& out)
 {
     if (m_held.empty())
         return;
     if (m_held.size() == 1 && static_cast<std::uint8_t>(m_held[0]) == escape)
-        out.push_back(character(escape));
+        out.push_back(pcKey(PcKey::Escape));
     else if (m_held.size() == 2 && static_cast<std::uint8_t>(m_held[0]) == escape)
         emitAltWith(static_cast<std::uint8_t>(m_held[1]), out);
     else
@@ -165,7 +188,7 @@ void TerminalKeys::timeOut(std::vector<TerminalInput>& out)
     m_held.clear();
 }
 
-TerminalKeys::Progress TerminalKeys::decodeHeld(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::decodeHeld(std::vector<InputEvent>& out)
 {
     const auto first = static_cast<std::uint8_t>(m_held[0]);
     if (first == escape)
@@ -178,14 +201,14 @@ TerminalKeys::Progress TerminalKeys::decodeHeld(std::vector<TerminalInput>& out)
 }
 
 // Esc and what follows it: a CSI or SS3 sequence, Alt with a key, or Esc alone.
-TerminalKeys::Progress TerminalKeys::decodeEscape(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::decodeEscape(std::vector<InputEvent>& out)
 {
     if (m_held.size() < 2)
         return Progress::Incomplete;
     const auto second = static_cast<std::uint8_t>(m_held[1]);
     if (second == escape || second >= 0x80) {
         // Esc itself; the byte after it begins the next key.
-        out.push_back(character(escape));
+        out.push_back(pcKey(PcKey::Escape));
         m_held.erase(0, 1);
         return Progress::Done;
     }
@@ -198,7 +221,7 @@ TerminalKeys::Progress TerminalKeys::decodeEscape(std::vector<TerminalInput>& ou
 }
 
 // Esc O, an optional modifier number and a final letter.
-TerminalKeys::Progress TerminalKeys::decodeSs3(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::decodeSs3(std::vector<InputEvent>& out)
 {
     std::size_t end = 2;
     int modifierParameter = 0;
@@ -212,14 +235,13 @@ TerminalKeys::Progress TerminalKeys::decodeSs3(std::vector<TerminalInput>& out)
 }
 
 // Esc [, parameters and a final byte; or the Linux console's function keys, Esc [ [ A … E.
-TerminalKeys::Progress TerminalKeys::decodeCsi(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::decodeCsi(std::vector<InputEvent>& out)
 {
     if (m_held.size() >= 3 && m_held[2] == '[') {
         if (m_held.size() < 4)
             return Progress::Incomplete;
         const char final = m_held[3];
-        out.push_back(final >= 'A' && final <= 'E' ? special(static_cast<Key>(static_cast<int>(Key::F1) + (final - 'A')))
-                                                   : unknownKey());
+        out.push_back(final >= 'A' && final <= 'E' ? pcKey(console::functionKey(1 + (final - 'A'))) : unknownKey());
         m_held.erase(0, 4);
         return Progress::Done;
     }
@@ -240,7 +262,7 @@ TerminalKeys::Progress TerminalKeys::decodeCsi(std::vector<TerminalInput>& out)
     return giveUpWhenTooLong(out);
 }
 
-TerminalKeys::Progress TerminalKeys::giveUpWhenTooLong(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::giveUpWhenTooLong(std::vector<InputEvent>& out)
 {
     if (m_held.size() < longestSequence)
         return Progress::Incomplete;
@@ -249,51 +271,46 @@ TerminalKeys::Progress TerminalKeys::giveUpWhenTooLong(std::vector<TerminalInput
     return Progress::Done;
 }
 
-TerminalKeys::Progress TerminalKeys::decodeText(std::vector<TerminalInput>& out)
+TerminalKeys::Progress TerminalKeys::decodeText(std::vector<InputEvent>& out)
 {
     if (m_charset != TerminalCharset::Utf8) {
         const auto typed = characterOfByte(static_cast<std::uint8_t>(m_held[0]), m_charset);
-        const auto cp437 = typed ? console::cp437Of(*typed) : std::nullopt;
-        out.push_back(cp437 ? character(*cp437) : unknownKey());
+        out.push_back(typed ? typedText(*typed) : unknownKey());
         m_held.erase(0, 1);
         return Progress::Done;
     }
     const console::Utf8Character decoded = console::decodeUtf8(m_held);
     if (decoded.status == console::Utf8Character::Status::Incomplete)
         return Progress::Incomplete;
-    const auto cp437 = decoded.status == console::Utf8Character::Status::Decoded ? console::cp437Of(decoded.character)
-                                                                                 : std::nullopt;
-    out.push_back(cp437 ? character(*cp437) : unknownKey());
+    out.push_back(decoded.status == console::Utf8Character::Status::Decoded ? typedText(decoded.character) : unknownKey());
     m_held.erase(0, decoded.length);
     return Progress::Done;
 }
 
 // Alt held with a key: a terminal sends Esc before the key's own byte.
-void TerminalKeys::emitAltWith(std::uint8_t byte, std::vector<TerminalInput>& out)
+void TerminalKeys::emitAltWith(std::uint8_t byte, std::vector<InputEvent>& out)
 {
     using console::Alt;
-    if (byte == breakSecondByte) {
-        out.push_back({ TerminalInput::Kind::Break, {} });
-        return;
-    }
-    if (byte == pauseSecondByte) {
-        out.push_back({ TerminalInput::Kind::Pause, {} });
-        return;
-    }
-    if (byte >= 'a' && byte <= 'z')
-        out.push_back(special(Key::Letter, Alt, static_cast<std::uint8_t>(byte - 'a' + 'A')));
+    using console::Ctrl;
+    using console::Shift;
+    if (byte == breakSecondByte)
+        out.push_back(pcKey(PcKey::Pause, Ctrl));
+    else if (byte == pauseSecondByte)
+        out.push_back(pcKey(PcKey::Pause));
+    else if (byte >= 'a' && byte <= 'z')
+        out.push_back(pcKey(console::letterKey(static_cast<char>(byte - 'a' + 'A')), Alt));
     else if (byte >= 'A' && byte <= 'Z')
-        out.push_back(special(Key::Letter, Alt | console::Shift, byte));
+        out.push_back(pcKey(console::letterKey(static_cast<char>(byte)), Alt | Shift));
     else if (byte >= '0' && byte <= '9')
-        out.push_back(special(Key::Digit, Alt, byte));
+        out.push_back(pcKey(console::digitKey(static_cast<char>(byte)), Alt));
     else if (byte == '-')
-        out.push_back(special(Key::Minus, Alt));
+        out.push_back(pcKey(PcKey::Minus, Alt));
     else if (byte == '=')
-        out.push_back(special(Key::Equals, Alt));
+        out.push_back(pcKey(PcKey::Equals, Alt));
     else if (byte < 0x20 || byte == 0x7F)
-        out.push_back(unknownKey(Alt | console::Ctrl));
+        out.push_back(unknownKey(Alt | Ctrl));
     else
-        out.push_back(unknownKey(Alt));
+        out.push_back(pcKey(PcKey::Other, Alt));
 }
 
 } // namespace host

@@ -1,15 +1,18 @@
 #pragma once
 
-// The keyboard of a terminal in raw mode: the bytes it sends, turned into the console's key
-// events. The usual xterm and VT sequences give the special keys with their modifiers, text
-// (UTF-8, or a byte a character in a single-byte charset) gives characters of code page 437,
-// and control characters stand for themselves.
+// The keyboard of a terminal in raw mode: the bytes it sends, turned into the keys of the PC
+// keyboard that send them, whose meaning the console's PcKeyboard gives. The usual xterm and VT
+// sequences are the special keys with their modifiers, Esc before a key is Alt with it, and a
+// control byte is the key that sends it: Enter, Tab, Esc, Backspace (127), or Ctrl with a
+// letter or with [ \ ] 6 - (0 is Ctrl+2). Text (UTF-8, or a byte a character in a single-byte
+// charset) gives characters of code page 437; what the terminal sends that is no key known
+// here is still a key press, one without a meaning.
 //
 // A terminal has no Ctrl+Break or Pause key, so two combinations that the line editor gives no
-// meaning are reserved for them: Ctrl+Alt+C (Esc, then 3) breaks and Ctrl+Alt+S (Esc, then 19)
-// pauses.
+// meaning are reserved for them: Ctrl+Alt+C (Esc, then 3) is Ctrl+Break and Ctrl+Alt+S (Esc,
+// then 19) is Pause.
 
-#include "console/KeyEvent.h"
+#include "console/InputEvent.h"
 #include "host/terminal/TerminalCharset.h"
 
 #include <cstdint>
@@ -17,15 +20,6 @@
 #include <vector>
 
 namespace host {
-
-struct TerminalInput {
-    enum class Kind { Key, Break, Pause };
-    Kind kind = Kind::Key;
-    console::KeyEvent key;
-
-    static TerminalInput ofKey(const console::KeyEvent& key) { return { Kind::Key, key }; }
-    friend bool operator==(const TerminalInput&, const TerminalInput&) = default;
-};
 
 inline constexpr std::uint8_t breakSecondByte = 0x03; // Ctrl+Alt+C
 inline constexpr std::uint8_t pauseSecondByte = 0x13; // Ctrl+Alt+S
@@ -39,23 +33,23 @@ public:
     }
 
     // Takes one byte as it comes from the terminal; the keys it completes go to `out`.
-    void feed(std::uint8_t byte, std::vector<TerminalInput>& out);
+    void feed(std::uint8_t byte, std::vector<console::InputEvent>& out);
     // The bytes so far end in an unfinished sequence, such as a lone Esc: only the next byte
     // or a short silence tells what was pressed.
     bool waiting() const { return !m_held.empty(); }
     // The terminal stayed silent: what is held was typed as it stands (a lone Esc is Esc).
-    void timeOut(std::vector<TerminalInput>& out);
+    void timeOut(std::vector<console::InputEvent>& out);
 
 private:
     enum class Progress { Incomplete, Done };
 
-    Progress decodeHeld(std::vector<TerminalInput>& out);
-    Progress decodeEscape(std::vector<TerminalInput>& out);
-    Progress decodeSs3(std::vector<TerminalInput>& out);
-    Progress decodeCsi(std::vector<TerminalInput>& out);
-    Progress giveUpWhenTooLong(std::vector<TerminalInput>& out);
-    Progress decodeText(std::vector<TerminalInput>& out);
-    void emitAltWith(std::uint8_t byte, std::vector<TerminalInput>& out);
+    Progress decodeHeld(std::vector<console::InputEvent>& out);
+    Progress decodeEscape(std::vector<console::InputEvent>& out);
+    Progress decodeSs3(std::vector<console::InputEvent>& out);
+    Progress decodeCsi(std::vector<console::InputEvent>& out);
+    Progress giveUpWhenTooLong(std::vector<console::InputEvent>& out);
+    Progress decodeText(std::vector<console::InputEvent>& out);
+    void emitAltWith(std::uint8_t byte, std::vector<console::InputEvent>& out);
 
     TerminalCharset m_charset;
     std::string m_held;

@@ -52,6 +52,13 @@ enum EventKind : std::int32_t {
     AnyKey = 2, // the touch keypad's key for "press a key": ends a wait, delivers nothing
 };
 
+// What a text handed to the page's screen reader is.
+enum TranscriptKind : std::int32_t {
+    TranscriptLine = 0,   // a row as it was ended, or a row of a laid-out page
+    TranscriptPrompt = 1, // the text before a line to be typed
+    TranscriptTyped = 2,  // the line being typed, whenever it changes; empty once it is ended
+};
+
 enum PageModifier : std::int32_t {
     ShiftHeld = 1,
     CtrlHeld = 2,

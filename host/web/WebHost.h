@@ -9,11 +9,13 @@
 // - the page's keyboard (host/web/WebKeys.h) and its touch keypad;
 // - one blocking wait, for events or a deadline, which suspends the game's WebAssembly stack
 //   and gives the page back its event loop until a key or the deadline comes;
+// - the screen's text for a screen reader (host/web/PageTranscript.h);
 // - the sound sequence, rendered by the console's own renderer in the page's audio worklet;
 // - the end of the program, given to the page as one call that does not return.
 // Not supported: redirected input or output (a page has neither), the mouse.
 
 #include "console/Host.h"
+#include "host/web/PageTranscript.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +30,7 @@ public:
     void enterGraphicsMode() override;
     void present(const console::Screen& screen) override;
     void restoreDisplay() override;
+    console::ScreenListener* screenListener() override { return &m_transcript; }
 
     console::Nanoseconds now() override;
     console::TimeOfDay timeOfDay() override;
@@ -60,6 +63,7 @@ private:
     };
 
     PageAudioSink m_audio;
+    PageTranscript m_transcript;
     std::array<std::uint32_t, 16> m_colours {};
     std::vector<std::uint32_t> m_frame; // what the canvas shows: red, green, blue, opaque
 };

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "console/Host.h"
+#include "console/PcKeyboard.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace host {
 
-// A key press of the page's keyboard as the console's key events: printable characters by the
-// text the key gives (ü, ä, ö, ß on a German layout among them), the editing keys by name, the
-// Ctrl and Alt combinations by the key's letter or place, break on Ctrl+Pause (Ctrl+Break) and
-// Ctrl+Scroll Lock, pause on Pause and Ctrl+Num Lock. The page's own keys (full screen) never
-// come here.
+// A key press of the page's keyboard, named as a key of the PC keyboard, whose meaning the
+// console's PcKeyboard gives: the letters by the layout's letter (or, on a layout without
+// Latin letters, by their place), the digit row, minus, equals, the brackets, the backslash
+// and the space bar by their place, every other key by the name the page gives it. Printable
+// characters come from the text the key gives (ü, ä, ö, ß on a German layout among them). The
+// page's own keys (full screen) never come here.
 struct PageKey {
     std::string_view key;  // KeyboardEvent.key when it names a key ("Enter", "ArrowUp"), else empty
     std::string_view code; // KeyboardEvent.code
@@ -20,6 +22,8 @@ struct PageKey {
     bool ctrl = false;
     bool alt = false;
 };
+
+console::PcKeyPress pcKeyOf(const PageKey& key);
 
 void deliverPageKey(const PageKey& key, console::HostEvents& events);
 

@@ -8,31 +8,10 @@ using console::Nanoseconds;
 
 void ScriptedHost::type(std::string_view cp437)
 {
-    std::vector<Event> batch;
+    std::vector<console::InputEvent> batch;
     for (char byte : cp437)
-        batch.push_back(characterEvent(static_cast<std::uint8_t>(byte)));
+        batch.push_back(console::InputEvent::character(static_cast<std::uint8_t>(byte)));
     m_batches.push_back(std::move(batch));
-}
-
-void ScriptedHost::deliver(const Event& event, console::HostEvents& events)
-{
-    switch (event.kind) {
-    case Event::Kind::Key:
-        events.keyPress(event.key);
-        break;
-    case Event::Kind::Modifier:
-        events.modifierPress();
-        break;
-    case Event::Kind::Break:
-        events.breakRequest();
-        break;
-    case Event::Kind::Pause:
-        events.pauseRequest();
-        break;
-    case Event::Kind::End:
-        events.endRequest(event.exitStatus);
-        break;
-    }
 }
 
 std::optional<Nanoseconds> ScriptedHost::nextTimedEvent() const
@@ -50,7 +29,7 @@ bool ScriptedHost::deliverDueTimedEvents(console::HostEvents& events)
     const std::vector<TimedEvent> delivering(m_timed.begin(), due);
     m_timed.erase(m_timed.begin(), due);
     for (const TimedEvent& timed : delivering)
-        deliver(timed.event, events);
+        console::deliver(timed.event, events);
     return !delivering.empty();
 }
 
@@ -72,10 +51,10 @@ void ScriptedHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
     waits.push_back(m_now);
     keyWaitScreens.push_back(m_presented);
     if (!m_batches.empty()) {
-        const std::vector<Event> batch = std::move(m_batches.front());
+        const std::vector<console::InputEvent> batch = std::move(m_batches.front());
         m_batches.pop_front();
-        for (const Event& event : batch)
-            deliver(event, events);
+        for (const console::InputEvent& event : batch)
+            console::deliver(event, events);
         return;
     }
     if (timed) {

@@ -10,6 +10,7 @@
 // - A wait for a key with nothing left in the script ends the run with ScriptExhausted.
 
 #include "console/Host.h"
+#include "console/InputEvent.h"
 #include "console/Screen.h"
 
 #include <algorithm>
@@ -51,35 +52,25 @@ private:
 
 class ScriptedHost : public console::Host {
 public:
-    struct Event {
-        enum class Kind { Key, Modifier, Break, Pause, End };
-        Kind kind = Kind::Key;
-        console::KeyEvent key;
-        int exitStatus = 0;
-    };
-
     // The script.
-    void press(const console::KeyEvent& key) { m_batches.push_back({ keyEvent(key) }); }
+    void press(const console::KeyEvent& key) { m_batches.push_back({ console::InputEvent::keyPress(key) }); }
     void press(console::Key key, std::uint8_t modifiers = 0) { press(console::KeyEvent::ofKey(key, modifiers)); }
     // One batch: each byte a character event ('\r' is Enter).
     void type(std::string_view cp437);
-    void pressModifier() { m_batches.push_back({ signal(Event::Kind::Modifier) }); }
-    void pressBreak() { m_batches.push_back({ signal(Event::Kind::Break) }); }
-    void pressPause() { m_batches.push_back({ signal(Event::Kind::Pause) }); }
+    void pressModifier() { m_batches.push_back({ console::InputEvent::modifierPress() }); }
+    void pressBreak() { m_batches.push_back({ console::InputEvent::breakRequest() }); }
+    void pressPause() { m_batches.push_back({ console::InputEvent::pauseRequest() }); }
     // Events that arrive together, in one batch, in this order.
-    void pressTogether(std::vector<Event> batch) { m_batches.push_back(std::move(batch)); }
+    void pressTogether(std::vector<console::InputEvent> batch) { m_batches.push_back(std::move(batch)); }
     // The window closed, or a signal to stop.
-    void requestEnd(int exitStatus) { m_batches.push_back({ Event { Event::Kind::End, {}, exitStatus } }); }
+    void requestEnd(int exitStatus) { m_batches.push_back({ console::InputEvent::endRequest(exitStatus) }); }
     // Kept in order of time, events of the same time in the order they were scripted.
-    void pressAt(console::Nanoseconds time, const Event& event)
+    void pressAt(console::Nanoseconds time, const console::InputEvent& event)
     {
         const auto later = std::upper_bound(m_timed.begin(), m_timed.end(), time,
             [](console::Nanoseconds at, const TimedEvent& timed) { return at < timed.time; });
         m_timed.insert(later, { time, event });
     }
-    static Event signal(Event::Kind kind) { return { kind, {}, 0 }; }
-    static Event keyEvent(const console::KeyEvent& key) { return { Event::Kind::Key, key, 0 }; }
-    static Event characterEvent(std::uint8_t character) { return keyEvent(console::KeyEvent::ofCharacter(character)); }
     bool scriptDone() const { return m_batches.empty() && m_timed.empty(); }
 
     // Redirection.
@@ -131,14 +122,13 @@ public:
 private:
     struct TimedEvent {
         console::Nanoseconds time;
-        Event event;
+        console::InputEvent event;
     };
 
-    static void deliver(const Event& event, console::HostEvents& events);
     bool deliverDueTimedEvents(console::HostEvents& events);
     std::optional<console::Nanoseconds> nextTimedEvent() const;
 
-    std::deque<std::vector<Event>> m_batches;
+    std::deque<std::vector<console::InputEvent>> m_batches;
     std::vector<TimedEvent> m_timed;
     std::string m_input;
     std::size_t m_inputPosition = 0;

@@ -13,6 +13,8 @@ int main()
         frameBytesPerPixel);
     std::printf("\"timeOfDayFields\": %d,\n", timeOfDayFields);
     std::printf("\"EventKind\": {\"none\": %d, \"keyDown\": %d, \"anyKey\": %d},\n", NoEvent, KeyDown, AnyKey);
+    std::printf("\"TranscriptKind\": {\"line\": %d, \"prompt\": %d, \"typed\": %d},\n", TranscriptLine,
+        TranscriptPrompt, TranscriptTyped);
     std::printf("\"Modifier\": {\"shift\": %d, \"ctrl\": %d, \"alt\": %d},\n", ShiftHeld, CtrlHeld, AltHeld);
     std::printf("\"PageEvent\": {\"kind\": %zu, \"codePoint\": %zu, \"modifiers\": %zu, \"key\": %zu, \"code\": %zu, "
                 "\"size\": %zu, \"nameSize\": %zu}}\n",

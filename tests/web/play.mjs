@@ -1,8 +1,9 @@
 // The web host from the outside: the site served by a plain static file server, played in a real
 // browser through the page's own keyboard and pointer events; its canvas read back pixel by pixel
 // and cell by cell through the game's font, its worklet's samples compared with the native
-// renderer's.
-// Usage: node play.mjs chromium|firefox SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER
+// renderer's. The plays of the game, or (with `page`) those of the page around it (page-plays.mjs),
+// so that the two sets run side by side.
+// Usage: node play.mjs chromium|firefox SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
 // Exit 77 when the browser is not installed.
 
 import { spawn, execFileSync } from 'node:child_process';
@@ -11,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [browserName, site, referenceTool, tools] = process.argv.slice(2);
+const [browserName, site, referenceTool, tools, plays = 'game'] = process.argv.slice(2);
 const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
 const executable = executables[browserName];
 if (!fs.existsSync(executable)) {
@@ -439,13 +440,22 @@ const browser = await launch(sound);
 console.log(`${await browser.version()} at ${url}`);
 try {
     // One after the other: a page in the background would have its timers slowed down.
-    await (await playRound(browser, url)).close();
-    await breakAndPause(browser, url);
-    if (browserName === 'chromium') {
-        await touch(browser, url);
-        await broken(browser, url);
+    if (plays === 'page') {
+        const { playPage } = await import('./page-plays.mjs');
+        await playPage(browser, url, {
+            browserName, puppeteer, KnownDevices, facts, melody, check, sleep, until, state, openPage,
+            screenText, untilShown, worklet, compareRun, tooSmallOrLarge,
+            oneFile: path.join(site, '..', 'molventarik.html'),
+        });
+    } else {
+        await (await playRound(browser, url)).close();
+        await breakAndPause(browser, url);
+        if (browserName === 'chromium') {
+            await touch(browser, url);
+            await broken(browser, url);
+        }
+        await offline(browser, url, server);
     }
-    await offline(browser, url, server);
 } catch (error) {
     check('the plays ran to their end', false, error.stack);
 } finally {

@@ -10,6 +10,9 @@ export const timeOfDayFields = 4;
 
 export const EventKind = Object.freeze({ none: 0, keyDown: 1, anyKey: 2 });
 
+// What a text of the screen handed to the page is: a row, a prompt or the line being typed.
+export const TranscriptKind = Object.freeze({ line: 0, prompt: 1, typed: 2 });
+
 export const Modifier = Object.freeze({ shift: 1, ctrl: 2, alt: 4 });
 
 // Where each field of a key's record lies, in bytes; a name is NUL-terminated in nameSize bytes.

@@ -21,8 +21,9 @@ export function compileGame() {
 }
 
 // Plays one game on the page's `screen`, `events` and `audio`; its exit status, or a ProgramEnd
-// thrown when the program ends. `reportError` is given the game's run-time error reports.
-export async function playGame(module, { screen, events, audio, reportError }) {
+// thrown when the program ends. `transcript` is given the screen's text, `reportError` the game's
+// run-time error reports.
+export async function playGame(module, { screen, events, audio, transcript, reportError }) {
     let memory = null;
     const exit = (exitStatus) => {
         throw new ProgramEnd(exitStatus);
@@ -53,6 +54,9 @@ export async function playGame(module, { screen, events, audio, reportError }) {
         audio_stop: () => audio.stop(),
         audio_lead: () => audio.lead(),
         exit_program: exit,
+        transcript(kind, address, length) {
+            transcript.receive(kind, new Uint8Array(memory.buffer, address, length));
+        },
         log_error(address, length) {
             reportError(String.fromCharCode(...new Uint8Array(memory.buffer, address, length)));
         },

@@ -79,7 +79,11 @@ function isFullscreenKey(event) {
     return event.key === 'F11' || (event.key === 'Enter' && event.altKey);
 }
 
+// Held this long, Esc leaves full screen, as browsers that let the page have Esc do.
+const longEscape = 1000;
+
 export function listenToKeyboard(queue) {
+    let escapeSince = 0;
     document.addEventListener('keydown', (event) => {
         if (!queue.accepting || event.isComposing)
             return;
@@ -87,6 +91,14 @@ export function listenToKeyboard(queue) {
         if (isFullscreenKey(event)) {
             if (!event.repeat)
                 toggleFullscreen();
+            return;
+        }
+        if (event.key === 'Escape' && !event.repeat)
+            escapeSince = event.timeStamp;
+        if (event.key === 'Escape' && event.repeat && document.fullscreenElement
+            && event.timeStamp - escapeSince >= longEscape) {
+            escapeSince = Infinity;
+            toggleFullscreen();
             return;
         }
         // AltGr gives characters (@, €, \ on a German layout); it is neither Ctrl nor Alt.
@@ -102,20 +114,34 @@ export function listenToKeyboard(queue) {
 }
 
 // The touch keypad, shown on a phone or a tablet (a pointer that cannot hover, and no keyboard
-// to be seen) or when `shown`.
+// to be seen) or when `shown`; the page is then laid out for touch (the class touch).
 export function listenToKeypad(keypad, queue, shown) {
     keypad.addEventListener('pointerdown', (event) => {
         const button = event.target.closest('button');
-        if (!button)
+        if (!button || button.dataset.fullscreen !== undefined)
             return;
         event.preventDefault();
         if (button.dataset.any !== undefined)
             queue.push({ kind: EventKind.anyKey });
         else if (button.dataset.key)
-            queue.pushKey(button.dataset.key, 0);
+            queue.pushKey(button.dataset.key, 0, button.dataset.ctrl !== undefined ? Modifier.ctrl : 0);
         else
             queue.pushKey('', button.dataset.text.codePointAt(0));
     });
-    if (shown || matchMedia('(hover: none) and (pointer: coarse)').matches)
+    // Full screen only on a click: a touch's pointerdown does not let a page have it.
+    keypad.querySelector('[data-fullscreen]').addEventListener('click', () => toggleFullscreen());
+    if (shown || matchMedia('(hover: none) and (pointer: coarse)').matches) {
         keypad.hidden = false;
+        document.body.classList.add('touch');
+    }
+}
+
+// The keys' help is folded away on a small window, and unfolded on a larger one.
+export function foldHelp(help) {
+    const small = matchMedia('(max-width: 700px), (max-height: 500px)');
+    const fold = () => {
+        help.open = !small.matches;
+    };
+    fold();
+    small.addEventListener('change', fold);
 }

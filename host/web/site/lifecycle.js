@@ -7,6 +7,10 @@ export const State = Object.freeze({ start: 'start', starting: 'starting', playi
 
 const modifierKeys = ['Shift', 'Control', 'Alt', 'Meta'];
 
+// The prompt of a guess: from the first of a round to the question whether to play again, a
+// round is being played.
+const guessPrompt = 'Bitte raten Sie die Zahl:';
+
 export class Lifecycle {
     #state = State.start;
     #exitStatus = null;
@@ -30,6 +34,11 @@ export class Lifecycle {
         return this.#exitStatus;
     }
 
+    // Closing the page now would lose a round in play.
+    get roundUnderway() {
+        return this.#state === State.playing && this.#parts.transcript.lastPrompt.startsWith(guessPrompt);
+    }
+
     // The game's run-time error reports, and what stopped a game other than its end.
     get errors() {
         return this.#errors;
@@ -46,12 +55,22 @@ export class Lifecycle {
             event.stopPropagation();
             this.#play();
         });
+        // The browser asks whether to leave (Ctrl+W, closing the tab, another address).
+        window.addEventListener('beforeunload', (event) => {
+            if (this.roundUnderway) {
+                event.preventDefault();
+                event.returnValue = true;
+            }
+        });
     }
 
-    // Says why the game cannot be played at all.
-    refuse(reason) {
-        this.#overlays.start.querySelector('p').textContent = reason;
-        console.error(`Molventarik: ${reason}`);
+    // Says why the game cannot be played at all, in the start overlay's lines; the page then
+    // stays as it is.
+    refuse(lines) {
+        const said = this.#overlays.start.querySelector('p');
+        said.replaceChildren(...lines.flatMap((line, index) => (index ? [document.createElement('br'), line] : [line])));
+        this.#overlays.start.style.cursor = 'default';
+        console.warn(`Molventarik: ${lines.join(' ')}`);
     }
 
     reportError(text) {
@@ -59,12 +78,14 @@ export class Lifecycle {
         console.error(`Molventarik: ${text}`);
     }
 
-    // The key or click that starts the game does not go into its type-ahead.
+    // The key or click that starts the game does not go into its type-ahead. Keeping the tap
+    // from doing what it would also keeps it from giving a frame the keyboard: the page takes it.
     async #start(event) {
         event.preventDefault();
         event.stopImmediatePropagation();
         if (this.#state !== State.start)
             return;
+        window.focus();
         this.#state = State.starting;
         // Keys pressed while the game is still being started go into its type-ahead as well.
         this.#parts.events.open();
@@ -83,6 +104,7 @@ export class Lifecycle {
         this.#overlays.ended.hidden = true;
         this.#overlays.trouble.hidden = true;
         this.#parts.events.open();
+        this.#parts.transcript.begin();
         let exitStatus;
         try {
             exitStatus = await playGame(await this.#game, { ...this.#parts, reportError: (text) => this.reportError(text) });

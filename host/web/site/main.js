@@ -4,9 +4,10 @@
 
 import { Audio } from './audio.js';
 import { compileGame } from './game.js';
-import { EventQueue, listenToKeyboard, listenToKeypad } from './keys.js';
+import { EventQueue, foldHelp, listenToKeyboard, listenToKeypad } from './keys.js';
 import { Lifecycle } from './lifecycle.js';
 import { Screen, listenToFullscreenButton } from './screen.js';
+import { Transcript } from './transcript.js';
 
 const options = new URLSearchParams(location.search);
 const element = (id) => document.getElementById(id);
@@ -14,12 +15,14 @@ const element = (id) => document.getElementById(id);
 const screen = new Screen(element('screen'));
 const audio = new Audio(options.has('record'));
 const events = new EventQueue();
-const lifecycle = new Lifecycle(compileGame(), { screen, events, audio },
+const transcript = new Transcript(element('transcript'), element('typed'));
+const lifecycle = new Lifecycle(compileGame(), { screen, events, audio, transcript },
     { start: element('start'), ended: element('ended'), trouble: element('trouble'), again: element('again') });
 
 // What the tests and the benchmarks look at.
 window.molventarik = {
     get state() { return lifecycle.state; },
+    get roundUnderway() { return lifecycle.roundUnderway; },
     get exitStatus() { return lifecycle.exitStatus; },
     get errors() { return lifecycle.errors; },
     get presents() { return screen.presents; },
@@ -33,13 +36,18 @@ window.molventarik = {
 // The game waits for keys and time by suspending its WebAssembly stack, which needs WebAssembly's
 // promise integration (JSPI).
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.Suspending !== 'function') {
-    lifecycle.refuse('This browser cannot run the game: it lacks WebAssembly JSPI (current Chromium and Firefox have it).');
+    lifecycle.refuse([
+        'Dieser Browser kann das Spiel nicht spielen: ihm fehlt WebAssemblys JSPI. Es läuft in aktuellen Versionen von Chrome, Chromium, Edge und Firefox.',
+        'This browser cannot play the game: it lacks WebAssembly JSPI. It plays in current versions of Chrome, Chromium, Edge and Firefox.',
+    ]);
 } else {
     listenToKeyboard(events);
     listenToKeypad(element('keypad'), events, options.has('keypad'));
+    foldHelp(element('help'));
     listenToFullscreenButton(element('fullscreen'));
     lifecycle.listen();
 }
 
-if ('serviceWorker' in navigator)
+// The game in one file (molventarik.html) has no site to keep.
+if ('serviceWorker' in navigator && !window.molventarikFiles)
     navigator.serviceWorker.register('service-worker.js').catch(() => {});
