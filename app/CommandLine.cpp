@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #ifndef MOLVENTARIK_VERSION
@@ -53,7 +55,10 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv)
     if (!answer)
         return std::nullopt;
     std::fwrite(answer->data(), 1, answer->size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "molventarik: the answer could not be written: %s\n", std::strerror(errno));
+    return 1;
 }
 
 } // namespace app

@@ -34,6 +34,9 @@ public:
     // The window was closed or the process was told to stop: the program ends as soon as it
     // can, with this exit status.
     virtual void endRequest(int exitStatus) = 0;
+    // The process was stopped for this long (Ctrl+Z in a terminal) and goes on: the audio
+    // output stood still meanwhile, while the host's clock went on.
+    virtual void continuedAfterStop(Nanoseconds stoppedFor) { static_cast<void>(stoppedFor); }
     // Whether an end was asked for: a host that waits for a redirected byte stops waiting then,
     // and the console ends the program instead of reading on.
     virtual bool endRequested() const = 0;

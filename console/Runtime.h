@@ -84,6 +84,7 @@ private:
     void breakRequest() override;
     void pauseRequest() override;
     void endRequest(int exitStatus) override;
+    void continuedAfterStop(Nanoseconds stoppedFor) override { m_sound.continueAfterStop(stoppedFor); }
     bool endRequested() const override { return m_endRequested.has_value(); }
 
     // What becomes of the next key press while the console itself waits for one.

@@ -22,6 +22,13 @@ std::optional<Nanoseconds> SoundSequence::roomFrom(Nanoseconds now)
     m_follows = stillHeard(now, 0);
     if (!m_follows)
         return std::nullopt;
+    return roomDeadline();
+}
+
+std::optional<Nanoseconds> SoundSequence::roomDeadline() const
+{
+    if (m_endTick == 0)
+        return std::nullopt;
     return m_origin + timeOfTick(m_endTick - 1);
 }
 
@@ -43,6 +50,12 @@ void SoundSequence::append(std::int32_t ticks, std::int32_t period, Nanoseconds 
     m_audio.append({ m_endTick, ticks, period });
     m_endTick += ticks;
     m_follows = true;
+}
+
+void SoundSequence::continueAfterStop(Nanoseconds stoppedFor)
+{
+    if (m_endTick > 0)
+        m_origin += stoppedFor;
 }
 
 void SoundSequence::stop()

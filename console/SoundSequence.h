@@ -39,6 +39,9 @@ public:
     // appended so far to have begun and the last to have at most one tick left; nothing when
     // nothing sounds and there is no need to wait. After such a wait, waitEnded is told when.
     std::optional<Nanoseconds> roomFrom(Nanoseconds now);
+    // The same time as it stands now, which a stop of the process moves; nothing when nothing
+    // is queued.
+    std::optional<Nanoseconds> roomDeadline() const;
     void waitEnded(Nanoseconds now);
     // Appends a sound of `ticks` ticks (a square wave of `period` cycles, silence for 0) right
     // after the last one if that one was still heard when roomFrom was asked and when its wait
@@ -47,6 +50,9 @@ public:
     void append(std::int32_t ticks, std::int32_t period, Nanoseconds now);
     // Silence at once, dropping whatever was still to come.
     void stop();
+    // The process stood still for this long, and its audio output with it: the sound goes on
+    // where it halted, its end that much later on the host's clock.
+    void continueAfterStop(Nanoseconds stoppedFor);
 
 private:
     // The host time at which the last sound appended ends.

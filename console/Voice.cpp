@@ -89,10 +89,12 @@ void Voice::playNote(const Note& note)
 // when nothing sounds); a check point of the break key at every wake-up.
 void Voice::waitForRoom()
 {
-    const std::optional<Nanoseconds> until = m_sequence.roomFrom(m_runtime.now());
-    if (!until)
+    if (!m_sequence.roomFrom(m_runtime.now()))
         return;
-    m_runtime.sleepUntil(*until);
+    // Again when the wait moved the sequence's end: the process was stopped meanwhile.
+    for (std::optional<Nanoseconds> until = m_sequence.roomDeadline(); until && m_runtime.now() < *until;
+        until = m_sequence.roomDeadline())
+        m_runtime.sleepUntil(*until);
     m_sequence.waitEnded(m_runtime.now());
 }
 

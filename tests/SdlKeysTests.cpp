@@ -110,7 +110,7 @@ TEST_P(SdlKeysPress, DeliversTheKeyOrItsTextOnce)
     const auto command = keys.keyDown(press.key, false, events);
     if (press.text)
         keys.textInput(press.text, events);
-    keys.keyUp();
+    keys.keyUp(press.key, events);
     EXPECT_EQ(events.reports, press.expected);
     EXPECT_EQ(command == SdlKeys::WindowCommand::ToggleFullscreen, press.togglesFullscreen);
 }
@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeysPress,
         Press { "Ctrl with a key that gives nothing", keysym(SDL_SCANCODE_COMMA, SDLK_COMMA, ctrl), ",",
             { InputEvent::modifierPress() } },
         Press { "Ctrl+Pause is the break", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE, ctrl), nullptr, { InputEvent::breakRequest() } },
+        Press { "Alt alone, once it is let go", keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), nullptr,
+            { InputEvent::modifierPress() } },
         Press { "Alt+Enter belongs to the window", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt), nullptr, {}, true },
         Press { "F11 belongs to the window", keysym(SDL_SCANCODE_F11, SDLK_F11), nullptr, {}, true }),
     host::CaseNamed());
@@ -139,9 +141,9 @@ TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
     host::RecordingEvents events;
     keys.keyDown(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift), false, events);
     keys.textInput("\xC3\xBC", events);
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), events);
     keys.keyDown(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), false, events);
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), events);
     keys.textInput("\xC3\x9F", events);
     EXPECT_EQ(events.reports,
         (std::vector<InputEvent> { InputEvent::modifierPress(), character(0x81), character(13), character(0xE1) }));
@@ -156,7 +158,7 @@ TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
         keys.keyDown(keysym(SDL_SCANCODE_X, SDLK_x, alt), press > 0, events);
         keys.textInput("x", events);
     }
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_X, SDLK_x, alt), events);
     const InputEvent altX = InputEvent::specialKey(Key::Letter, console::Alt, 'X');
     EXPECT_EQ(events.reports, (std::vector<InputEvent> { altX, altX, altX }));
 }
@@ -167,6 +169,35 @@ TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
     host::RecordingEvents events;
     EXPECT_EQ(keys.keyDown(keysym(SDL_SCANCODE_F11, SDLK_F11), true, events), SdlKeys::WindowCommand::None);
     EXPECT_TRUE(events.reports.empty());
+}
+
+// Alt+Enter as the keyboard sends it: Alt down, Enter down and up, Alt up. The window takes it
+// whole; not even the Alt is a press for the game, which would end a wait for a key.
+TEST(SdlKeys, AltOfAltEnterIsNoModifierPress)
+{
+    SdlKeys keys;
+    host::RecordingEvents events;
+    const SDL_Keysym altKey = keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt);
+    const SDL_Keysym enter = keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt);
+    EXPECT_EQ(keys.keyDown(altKey, false, events), SdlKeys::WindowCommand::None);
+    EXPECT_EQ(keys.keyDown(enter, false, events), SdlKeys::WindowCommand::ToggleFullscreen);
+    keys.keyUp(enter, events);
+    keys.keyUp(altKey, events);
+    EXPECT_TRUE(events.reports.empty());
+}
+
+// Alt with another key is a modifier press first, as before a key that is not the window's.
+TEST(SdlKeys, AltWithALetterIsAModifierPressThenTheSpecialKey)
+{
+    SdlKeys keys;
+    host::RecordingEvents events;
+    keys.keyDown(keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), false, events);
+    keys.keyDown(keysym(SDL_SCANCODE_A, SDLK_a, alt), false, events);
+    keys.textInput("a", events);
+    keys.keyUp(keysym(SDL_SCANCODE_A, SDLK_a, alt), events);
+    keys.keyUp(keysym(SDL_SCANCODE_LALT, SDLK_LALT), events);
+    EXPECT_EQ(events.reports,
+        (std::vector<InputEvent> { InputEvent::modifierPress(), InputEvent::specialKey(Key::Letter, console::Alt, 'A') }));
 }
 
 } // namespace

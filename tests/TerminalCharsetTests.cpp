@@ -144,7 +144,7 @@ TEST_F(CharsetFrameTest, AsciiTerminalGetsOnlyAsciiBytes)
     EXPECT_NE(bytes.find("Bitte Taste drucken! =="), std::string::npos) << bytes;
     terminal.setSize(70, 24);
     const std::string message = terminal.frame(screen);
-    EXPECT_NE(message.find("at least 80 x 25 characters"), std::string::npos) << message;
+    EXPECT_NE(message.find("at least 80 x 24 characters"), std::string::npos) << message;
     EXPECT_NE(message.find("is 70 x 24."), std::string::npos) << message;
 }
 

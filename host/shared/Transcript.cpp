@@ -4,6 +4,7 @@
 #include "host/shared/WriteAll.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace host {
 
@@ -206,9 +207,13 @@ void Transcript::append(const std::string& text)
         flush();
 }
 
+// After a failed write nothing more is written: the host ends the game at its next wait.
 void Transcript::flush()
 {
-    writeAll(m_output, m_buffer);
+    if (!m_outputFailed && !writeAll(m_output, m_buffer)) {
+        m_outputFailed = true;
+        reportFailedOutput(errno);
+    }
     m_buffer.clear();
 }
 

@@ -30,6 +30,9 @@ public:
     void flush();
     // The program ends: whatever is on the screen and not out yet is written, and goes out.
     void finish();
+    // A write failed (a full disk, a pipe whose reader has gone): it was said on standard error,
+    // and nothing more is written.
+    bool outputFailed() const { return m_outputFailed; }
 
 private:
     // console::ScreenListener
@@ -50,6 +53,7 @@ private:
     int m_output;
     const console::Screen* m_screen = nullptr;
     std::string m_buffer;
+    bool m_outputFailed = false;
 
     // The page has been laid out by position since it was cleared.
     bool m_laidOut = false;

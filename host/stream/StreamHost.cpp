@@ -34,21 +34,33 @@ console::TimeOfDay StreamHost::timeOfDay()
 // Time passes only here: a wait with a deadline ends at it at once. A wait for a key returns
 // at once too, there being no keyboard; it is where the game waits on a laid-out page, which
 // the transcript writes then.
-void StreamHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&)
+void StreamHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
 {
     if (deadline)
         m_now = std::max(m_now, *deadline);
     else
         m_transcript.keyWait();
+    endIfOutputFailed(events);
 }
 
-std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents&)
+std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents& events)
 {
     m_transcript.flush();
+    if (endIfOutputFailed(events))
+        return std::nullopt;
     const InputStream::Result result = m_input.read(-1);
     if (result.status != InputStream::Status::Byte)
         return std::nullopt;
     return result.byte;
+}
+
+// The game's output is what a script or a file wants from it: without it, it ends as having
+// failed.
+bool StreamHost::endIfOutputFailed(console::HostEvents& events)
+{
+    if (m_transcript.outputFailed())
+        events.endRequest(1);
+    return m_transcript.outputFailed();
 }
 
 std::unique_ptr<console::Host> makeStreamHost()

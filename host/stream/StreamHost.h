@@ -3,9 +3,10 @@
 // The game on plain streams, when there is neither a display nor a terminal: the screen as
 // UTF-8 text lines on the output (host/shared/Transcript.h), the typed lines from the input
 // stream, no keyboard at all. A script can drive the game through a pipe and a person can read
-// what it wrote. There is no keyboard: waiting for a key returns at once, and the clock is
-// virtual: it jumps to each deadline, so that the sound takes no time at all (and none of it is
-// heard).
+// what it wrote. Output that cannot be written (a full disk, a pipe whose reader is gone while
+// SIGPIPE is ignored) is said on standard error, and the game ends with status 1 at its next
+// wait. There is no keyboard: waiting for a key returns at once, and the clock is virtual: it
+// jumps to each deadline, so that the sound takes no time at all (and none of it is heard).
 
 #include "console/Host.h"
 #include "host/shared/InputStream.h"
@@ -35,6 +36,8 @@ public:
     console::AudioSink& audio() override { return m_audio; }
 
 private:
+    bool endIfOutputFailed(console::HostEvents& events);
+
     Transcript m_transcript;
     InputStream m_input;
     std::optional<console::TimeOfDay> m_startTime;

@@ -13,6 +13,7 @@
 #include "host/shared/LeftMessages.h"
 #include "host/shared/Transcript.h"
 #include "host/terminal/TerminalKeys.h"
+#include "host/terminal/TerminalRestore.h"
 #include "host/terminal/TerminalScreen.h"
 #include "host/terminal/TerminalSignals.h"
 
@@ -29,14 +30,15 @@ public:
     // screen in the characters of `charset`; `signals` were made before any thread started.
     // Call start() before anything else.
     TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
-        AudioOutput audio, TerminalCharset charset = TerminalCharset::Utf8);
+        AudioOutput audio, TerminalCharset charset = TerminalCharset::Utf8, TerminalTakeover takeover = {});
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     // Raw mode and the signal watcher; false when the terminal cannot be set up.
     bool start();
-    // The screen goes to this transcript instead of the terminal. Before start().
+    // The screen goes to this transcript instead of the terminal (or, on a terminal that cannot
+    // place the cursor, as the terminal's text). Before start().
     void writeTranscript(std::unique_ptr<Transcript> transcript) { m_transcript = std::move(transcript); }
 
     // console::Host
@@ -72,6 +74,7 @@ private:
     TerminalKeys m_keys;
     std::unique_ptr<TerminalSignals> m_signals;
     AudioOutput m_audio;
+    TerminalTakeover m_takeover;
     InputStream m_input;
     bool m_inputRedirected;
     bool m_graphics = false;

@@ -59,7 +59,7 @@ public:
     console::AudioSink& audio() override { return m_audio.sink(); }
 
 private:
-    WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent);
+    WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent, bool inputRedirected);
     bool openWindow();
     void handle(const SDL_Event& event, console::HostEvents& events);
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
@@ -77,7 +77,7 @@ private:
     bool m_inputRedirected = false;
     std::unique_ptr<InputPump> m_input;
     LeftMessages m_leftMessages; // for standard error once the window is gone
-    // Where the window stood before it was made fullscreen.
+    // Where a window without a frame stood before it was made fullscreen.
     std::optional<SDL_Rect> m_windowedPlace;
     AudioOutput m_audio;
 };
