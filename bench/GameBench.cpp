@@ -11,7 +11,7 @@ namespace {
 void wholeScriptedGame(benchmark::State& state)
 {
     for (auto _ : state) {
-        host::ScriptedHost host;
+        testsupport::ScriptedHost host;
         host.setTimeOfDay({ 12, 0, 0, 0 });
         host.pressModifier();
         host.pressModifier();

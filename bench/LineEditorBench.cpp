@@ -15,7 +15,7 @@ constexpr int lineLength = 200;
 constexpr int typedCharacters = lines * lineLength;
 
 struct Typing {
-    host::ScriptedHost host;
+    testsupport::ScriptedHost host;
     console::Runtime runtime { host };
     console::Console console { runtime };
 

@@ -37,10 +37,10 @@
 namespace {
 
 constexpr std::int64_t rate = 48'000;
-using Program = host::SoundProgram;
+using Program = testsupport::SoundProgram;
 // A piece that sounds, or silence for this long.
 using Step = std::variant<Program, console::Nanoseconds>;
-using host::timelineOf;
+using testsupport::timelineOf;
 
 void rising(console::Console&, game::Game& game) { game.risingSweep(); }
 void falling(console::Console&, game::Game& game) { game.fallingSweep(); }
@@ -74,7 +74,7 @@ Totals measureRenderer()
 {
     std::printf("Renderer (%lld Hz), every boundary and pitch read back from the samples:\n", static_cast<long long>(rate));
     Totals totals;
-    const std::pair<const char*, Program> runs[] = { { "title melody", host::playTitleMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
+    const std::pair<const char*, Program> runs[] = { { "title melody", testsupport::playTitleMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
     for (const auto& [name, program] : runs) {
         const std::vector<console::Sound> run = timelineOf(program);
         const wave::Analysis analysis = wave::analyse(console::renderRun(run, rate), run, rate);
@@ -262,7 +262,7 @@ void measureRealDevice()
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Recorder recorder(*sink);
-    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, falling, host::playTitleMelody }); });
+    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, falling, testsupport::playTitleMelody }); });
     std::printf("  driver %s, %u busy threads, %zu sounds in %d runs: underruns %lld\n", driver ? driver : "?", busyThreads(),
         recorder.sounds.size(), recorder.runs, static_cast<long long>(underrunsOf(*sink)));
 }
@@ -447,7 +447,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
         return;
     }
     Recorder recorder(*sink);
-    const std::vector<std::pair<const char*, Program>> pieces { { "rising sweep", rising }, { "title melody", host::playTitleMelody },
+    const std::vector<std::pair<const char*, Program>> pieces { { "rising sweep", rising }, { "title melody", testsupport::playTitleMelody },
         { "falling sweep", falling } };
     std::vector<Step> programs;
     for (int play = 0; play < plays; ++play)

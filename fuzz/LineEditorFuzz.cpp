@@ -205,7 +205,7 @@ private:
         screen().moveCursor(start);
     }
 
-    host::ScriptedHost m_host;
+    testsupport::ScriptedHost m_host;
     console::Runtime m_runtime { m_host };
     console::Console m_console { m_runtime };
     ScrollCounter m_counter;

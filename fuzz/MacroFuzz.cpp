@@ -33,7 +33,7 @@ constexpr char separator = '\xFF';
 constexpr char referenceMark = '@';
 
 struct Program {
-    host::ScriptedHost host;
+    testsupport::ScriptedHost host;
     console::Runtime runtime { host };
     console::Console console { runtime };
     std::array<std::string, 3> strings;

@@ -36,7 +36,7 @@ struct TitleRun {
     {
         for (int i = 0; i < flood; ++i)
             test.host.pressAt(0, console::InputEvent::keyPress(floodEvent(i)));
-        EXPECT_THROW(test.run([&] { game.run(); }), host::ScriptExhausted);
+        EXPECT_THROW(test.run([&] { game.run(); }), testsupport::ScriptExhausted);
     }
 };
 

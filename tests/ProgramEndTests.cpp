@@ -20,7 +20,7 @@ struct EndedByTheHost {
 
 // Ends the program itself instead of unwinding to Console::run, as a host without exceptions
 // does; the test catches what it throws in place of leaving the process.
-class SelfEndingHost final : public host::ScriptedHost {
+class SelfEndingHost final : public testsupport::ScriptedHost {
 public:
     [[noreturn]] void exitProgram(int exitStatus) override
     {
@@ -99,7 +99,7 @@ TEST(ErrorReport, IsMadeWhereTheOperationFailsAndTheConsoleKeepsItsKind)
 // A host with a log of its own is handed the report as it stands on the screen, once.
 TEST(ErrorReport, IsHandedToTheHostAsWritten)
 {
-    class LoggingHost final : public host::ScriptedHost {
+    class LoggingHost final : public testsupport::ScriptedHost {
     public:
         void leaveMessage(std::string_view report) override { reports.emplace_back(report); }
         std::vector<std::string> reports;

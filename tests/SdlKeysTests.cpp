@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyTest,
         KeyCase { "Pause", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), { PcKey::Pause } },
         KeyCase { "Pause by its place", keysym(SDL_SCANCODE_PAUSE, SDLK_UNKNOWN, ctrl),
             { PcKey::Pause, console::Ctrl } }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 // One press as SDL reports it: the key going down, the text it types if any, the key going up.
 struct Press {
@@ -106,7 +106,7 @@ TEST_P(SdlKeysPress, DeliversTheKeyOrItsTextOnce)
 {
     const Press& press = GetParam();
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     const auto command = keys.keyDown(press.key, false, events);
     if (press.text)
         keys.textInput(press.text, events);
@@ -131,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeysPress,
             { InputEvent::modifierPress() } },
         Press { "Alt+Enter belongs to the window", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt), nullptr, {}, true },
         Press { "F11 belongs to the window", keysym(SDL_SCANCODE_F11, SDLK_F11), nullptr, {}, true }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 // Text with no key-down of its own (an input method, a key remapped for the moment) is kept,
 // also while a modifier that delivered nothing but its press is still held.
 TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     keys.keyDown(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift), false, events);
     keys.textInput("\xC3\xBC", events);
     keys.keyUp(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), events);
@@ -153,7 +153,7 @@ TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
 TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     for (int press = 0; press < 3; ++press) {
         keys.keyDown(keysym(SDL_SCANCODE_X, SDLK_x, alt), press > 0, events);
         keys.textInput("x", events);
@@ -166,7 +166,7 @@ TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
 TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     EXPECT_EQ(keys.keyDown(keysym(SDL_SCANCODE_F11, SDLK_F11), true, events), SdlKeys::WindowCommand::None);
     EXPECT_TRUE(events.reports.empty());
 }
@@ -176,7 +176,7 @@ TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
 TEST(SdlKeys, AltOfAltEnterIsNoModifierPress)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     const SDL_Keysym altKey = keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt);
     const SDL_Keysym enter = keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt);
     EXPECT_EQ(keys.keyDown(altKey, false, events), SdlKeys::WindowCommand::None);
@@ -190,7 +190,7 @@ TEST(SdlKeys, AltOfAltEnterIsNoModifierPress)
 TEST(SdlKeys, AltWithALetterIsAModifierPressThenTheSpecialKey)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     keys.keyDown(keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), false, events);
     keys.keyDown(keysym(SDL_SCANCODE_A, SDLK_a, alt), false, events);
     keys.textInput("a", events);

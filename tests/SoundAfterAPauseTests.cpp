@@ -49,7 +49,7 @@ public:
 // callback, as the virtual clock runs.
 class PulledDeviceHost final : public console::Host {
 public:
-    host::ScriptedHost scripted;
+    testsupport::ScriptedHost scripted;
     RunRecorder audioOut;
     std::vector<std::int16_t> heard;
 
@@ -184,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundAfterAPauseTest,
         PauseCase { "sweep200ms", risingSweep, 49, 200 * millisecond }, // before 685 Hz
         PauseCase { "sweep600ms", risingSweep, 49, 600 * millisecond },
         PauseCase { "sweep2s", risingSweep, 49, 2'000 * millisecond },
-        PauseCase { "melody50ms", host::playTitleMelody, 20, 50 * millisecond }, // before note 11, g
-        PauseCase { "melody200ms", host::playTitleMelody, 20, 200 * millisecond },
-        PauseCase { "melody600ms", host::playTitleMelody, 20, 600 * millisecond },
-        PauseCase { "melody2s", host::playTitleMelody, 20, 2'000 * millisecond }),
+        PauseCase { "melody50ms", testsupport::playTitleMelody, 20, 50 * millisecond }, // before note 11, g
+        PauseCase { "melody200ms", testsupport::playTitleMelody, 20, 200 * millisecond },
+        PauseCase { "melody600ms", testsupport::playTitleMelody, 20, 600 * millisecond },
+        PauseCase { "melody2s", testsupport::playTitleMelody, 20, 2'000 * millisecond }),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -46,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalAbilitiesTest,
         AbilitiesCase { nullptr, "dumb", { false, false, false, ColourDepth::Monochrome } },
         // Unknown to terminfo: taken for an xterm in the colours its name suggests.
         AbilitiesCase { nullptr, "no-such-terminal-256color", { true, true, true, ColourDepth::Palette256 } }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 } // namespace

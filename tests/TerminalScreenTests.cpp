@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalColourTest,
         ColourCase { ColourDepth::Palette16, "33", "104" },
         // Light blue has no background of its own in eight colours: blue stands for it.
         ColourCase { ColourDepth::Palette8, "22;33", "44" }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 // Eight colours: the bright ones as bold, and bold off again for a dark one.
 TEST_F(TerminalScreenTest, EightColoursShowTheBrightOnesAsBold)
@@ -263,6 +263,6 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ColourDepthTest,
         DepthCase { nullptr, nullptr, ColourDepth::Palette256 },
         DepthCase { "", "linux", ColourDepth::Palette16 },
         DepthCase { nullptr, "vt100", ColourDepth::Palette16 }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 } // namespace

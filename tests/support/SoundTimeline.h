@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace testsupport {
 
 using SoundProgram = std::function<void(console::Console&, game::Game&)>;
 
@@ -35,4 +35,4 @@ inline std::vector<console::Sound> timelineOf(const SoundProgram& program)
     return sounds;
 }
 
-} // namespace host
+} // namespace testsupport

@@ -19,7 +19,7 @@
 namespace {
 
 struct Run {
-    host::ScriptedHost host;
+    testsupport::ScriptedHost host;
     console::Runtime runtime { host };
     console::Console console { runtime };
     game::Game game { console };
@@ -28,7 +28,7 @@ struct Run {
 std::vector<console::Sound> soundsOf(const Run& run)
 {
     std::vector<console::Sound> sounds;
-    for (const host::RecordedSound& recorded : run.host.sink.sounds)
+    for (const testsupport::RecordedSound& recorded : run.host.sink.sounds)
         sounds.push_back(recorded.sound);
     return sounds;
 }
