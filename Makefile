@@ -94,38 +94,38 @@ bench: setup-test
 
 build: setup
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target molventarik
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_PARTS)
 
-# Into $(DESTDIR)$(PREFIX): the binary in games/, the manual page, the desktop entry, the icons.
-install: setup
-	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_manual molventarik_changelog
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# Into $(DESTDIR)$(PREFIX): the binary in games/, the manual page, the desktop entry, the
+# AppStream metainfo, the icons. A build that is there is installed as it is, so that `sudo make
+# install` after the player's own build leaves nothing of root's in it.
+INSTALL_PARTS = molventarik molventarik_manual molventarik_changelog
+install:
+	@tools/setup.sh build $(BUILD)
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_PARTS)
+	@tools/install.sh install "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
-# Removes from $(DESTDIR)$(PREFIX) the files that `make install` puts there. Which files those
-# are, the build that installed them tells: without it nothing is removed, and make says so.
+# Removes from $(DESTDIR)$(PREFIX) the files that `make install` puts there, and the folders it
+# made that are empty then. Which files those are, the build that installed them tells: without
+# it nothing is removed, and make says so (and ends with status 2, as for any failed step).
 uninstall:
-	@if [ ! -f $(BUILD)/cmake_install.cmake ]; then \
-		echo "make uninstall: there is no build in $(BUILD)/ to tell which files make install put in $(DESTDIR)$(PREFIX)." >&2; \
-		echo "Nothing was removed. Run 'make build' (or pass BUILD= the folder make install used), then make uninstall again." >&2; \
-		exit 1; \
-	fi
-	@set -e; staging=$$(mktemp -d); trap 'rm -rf "$$staging"' EXIT; \
-	DESTDIR=$$staging cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null; \
-	(cd $$staging && find . -type f -printf '/%P\n') | while read -r file; do \
-		rm -fv "$(DESTDIR)$$file"; \
-	done
+	@tools/install.sh uninstall "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
 # The Debian package, from a build of its own so that no test or benchmark goes into it.
 # It is compiled with the flags Debian builds its own packages with (hardened, fortified), and
-# without the compiler's name in the binary.
+# without the compiler's name in the binary. Two packages made from the same commit are the same
+# bytes: the files' times are the last commit's (the changelog's where there is no git), and
+# no path of the build is left in the binary.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: setup
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || dpkg-parsechangelog -l data/changelog -S Timestamp 2>/dev/null)
+package:
+	@tools/setup.sh build $(PACKAGE_BUILD)
 	cmake -S . -B $(PACKAGE_BUILD) -DMOLVENTARIK_TESTS=OFF -DMOLVENTARIK_BENCH=OFF \
-		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS) -fno-ident" \
+		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS) -fno-ident -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=build" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 
 # The game for a browser: a static site in $(WEB_BUILD)/site/ that any plain file server can serve.
 WEB_BUILD ?= build-web
@@ -138,13 +138,13 @@ web-run: web
 	@tools/serve-web.py $(WEB_BUILD)/site
 
 setup:
-	@tools/setup.sh build
+	@tools/setup.sh build $(BUILD)
 
 setup-web:
-	@tools/setup.sh web
+	@tools/setup.sh web $(WEB_BUILD)
 
 setup-test:
-	@tools/setup.sh test
+	@tools/setup.sh test $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD)

@@ -6,9 +6,32 @@
 #include "host/Hosts.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A standard descriptor that was closed (`molventarik <&-`) would go to the next file opened:
+// the display's socket, say, which the game would then read as its typed lines. /dev/null
+// stands in for it, an input with nothing to read, an output that takes everything.
+void openClosedStandardDescriptors()
+{
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1)
+            continue;
+        const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != descriptor) {
+            dup2(opened, descriptor);
+            ::close(opened);
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    openClosedStandardDescriptors();
     if (const std::optional<int> status = app::answerCommandLine(argc, argv))
         return *status;
     // A window when there is a display, else the terminal, else plain streams: of the hosts that
@@ -27,7 +50,8 @@ int main(int argc, char** argv)
         std::fputs("molventarik: there is nothing here to show the game on yet.\n", stderr);
         return 0;
     }
-    console::Console console(*host);
+    console::Runtime runtime(*host);
+    console::Console console(runtime);
     game::Game game(console);
     return console.run([&] { game.run(); });
 }

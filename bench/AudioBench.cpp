@@ -12,12 +12,13 @@ constexpr std::int64_t rate = 48'000;
 
 std::vector<console::Sound> risingSweep()
 {
-    host::ScriptedHost host;
-    console::Console console(host);
+    testsupport::ScriptedHost host;
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     game.risingSweep();
     std::vector<console::Sound> sounds;
-    for (const host::RecordedSound& recorded : host.sink.sounds)
+    for (const testsupport::RecordedSound& recorded : host.sink.sounds)
         sounds.push_back(recorded.sound);
     return sounds;
 }

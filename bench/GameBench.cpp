@@ -11,13 +11,14 @@ namespace {
 void wholeScriptedGame(benchmark::State& state)
 {
     for (auto _ : state) {
-        host::ScriptedHost host;
+        testsupport::ScriptedHost host;
         host.setTimeOfDay({ 12, 0, 0, 0 });
         host.pressModifier();
         host.pressModifier();
         for (const char* line : { "101\r", "102\r", "103\r", "104\r", "105\r", "2\r" })
             host.type(line);
-        console::Console console(host);
+        console::Runtime runtime(host);
+        console::Console console(runtime);
         game::Game game(console);
         const int status = console.run([&] { game.run(); });
         if (status != 0)

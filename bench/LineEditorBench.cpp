@@ -15,8 +15,9 @@ constexpr int lineLength = 200;
 constexpr int typedCharacters = lines * lineLength;
 
 struct Typing {
-    host::ScriptedHost host;
-    console::Console console { host };
+    testsupport::ScriptedHost host;
+    console::Runtime runtime { host };
+    console::Console console { runtime };
 
     Typing()
     {
@@ -29,7 +30,6 @@ struct Typing {
     // at row 1 never scrolls.
     std::uint64_t readTypedLine(const std::string& keys)
     {
-        console::Runtime& runtime = console.runtime();
         console.locate(1, 1);
         for (char key : keys)
             runtime.typeAhead().push(console::KeyEvent::ofCharacter(static_cast<std::uint8_t>(key)));

@@ -5,19 +5,9 @@
 # title screen's wait, once the tune is over and the device has been idle for a while.
 # Usage: bench/measure-idle-audio.sh GAME_BINARY
 set -u
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/tmux-measurement.bash" "$1" "idle audio"
 
-binary=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-    echo "idle audio: not measured, tmux is not installed"
-    exit 0
-fi
-work=$(mktemp -d)
-socket="molventarik-idle-audio-$$"
-tmux_() { TERM=${TERM:-xterm} tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 threads() { cat /proc/"$1"/task/*/comm 2>/dev/null | tr '\n' ' '; }
 
 measure() { # driver

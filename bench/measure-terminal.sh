@@ -4,17 +4,7 @@
 # the wake-ups meanwhile, and the bytes the terminal receives for the whole title screen and
 # for the echo of one typed character. Usage: bench/measure-terminal.sh GAME_BINARY
 set -u
-export LC_ALL=C.UTF-8
-
-binary=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-    echo "terminal: not measured, tmux is not installed"
-    exit 0
-fi
-work=$(mktemp -d)
-socket="molventarik-measure-$$"
-tmux_() { TERM=${TERM:-xterm} tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/tmux-measurement.bash" "$1" "terminal"
 
 cat > "$work/run.sh" <<EOF
 #!/bin/sh
@@ -36,7 +26,7 @@ wait_for() { # pattern seconds
     done
 }
 bytes() { stat -c %s "$work/output" 2>/dev/null || echo 0; }
-cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'; }
+cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 wakeups() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum + 0 }'; }
 # Processor milliseconds and wake-ups per second over a few seconds.
 measure() { # seconds

@@ -21,7 +21,7 @@ now_ns() { date +%s%N; }
 # The first "frame" line of the probe's log at or after a time: its time.
 frame_after() { awk -v after="$1" '$1 == "frame" && $2 >= after { print $2; exit }' "$log" 2>/dev/null; }
 # Processor time of all the game's threads, in nanoseconds.
-cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'; }
+cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 wakeups() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum + 0 }'; }
 status_kb() { awk -v field="$1:" '$1 == field { print $2 }' /proc/"$game_pid"/status; }
 milliseconds() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }

@@ -13,12 +13,13 @@
 
 namespace console {
 
-// The console services that the game calls, on one host. Each operation checks its arguments
-// and stops the program with a run-time error when it cannot accept them.
+// The console services that the game calls, on the runtime of one host. Each operation checks
+// its arguments and stops the program with a run-time error when it cannot accept them. The game
+// sees only these; the runtime is its maker's (the program's, or a test's).
 class Console {
 public:
-    explicit Console(Host& host)
-        : m_runtime(host)
+    explicit Console(Runtime& runtime)
+        : m_runtime(runtime)
         , m_lineInput(m_runtime)
         , m_voice(m_runtime, m_variables)
         , m_drawing(m_runtime, m_variables)
@@ -35,7 +36,7 @@ public:
         const bool entering = screen().mode() != ScreenMode::Graphics;
         screen().setScreenMode(mode);
         if (entering)
-            m_runtime.host().enterGraphicsMode();
+            m_runtime.enterGraphicsMode();
     }
     void clearScreen() { screen().clearScreen(); }
     void setColor(std::int16_t colour)
@@ -67,11 +68,15 @@ public:
     void draw(std::string_view macro) { m_drawing.draw(macro); }
     std::string stringRef(const std::string& variable) { return m_variables.stringRef(variable); }
 
-    // Break and pause, and the end.
+    // The clock.
+    TimeOfDay timeOfDay() { return m_runtime.timeOfDay(); }
+
+    // Break and pause, the statement being run, and the end.
     void checkBreak() { m_runtime.checkBreak(); }
+    // Where the statement being run stands in the program, shown in a run-time error report.
+    void setStatementSite(std::uint32_t site) { m_runtime.setStatementSite(site); }
     [[noreturn]] void endProgram() { m_runtime.endProgram(0); }
 
-    Runtime& runtime() { return m_runtime; }
     Screen& screen() { return m_runtime.screen(); }
     const Screen& screen() const { return m_runtime.screen(); }
     Variables& variables() { return m_variables; }
@@ -83,7 +88,7 @@ private:
             m_runtime.fail(ErrorKind::IllegalFunctionCall);
     }
 
-    Runtime m_runtime;
+    Runtime& m_runtime;
     Variables m_variables;
     LineInput m_lineInput;
     Voice m_voice;

@@ -235,7 +235,7 @@ std::string LineEditor::readLine()
 
 KeyEvent LineEditor::nextEvent()
 {
-    if (m_runtime.host().inputRedirected())
+    if (m_runtime.inputRedirected())
         return nextStreamEvent();
     beginTypedLine();
     if (m_runtime.typeAhead().empty())
@@ -278,7 +278,7 @@ void LineEditor::endTypedLine()
 // waiting for them.
 bool LineEditor::moreKeysWaiting()
 {
-    return !m_runtime.host().inputRedirected() && !m_runtime.typeAhead().empty();
+    return !m_runtime.inputRedirected() && !m_runtime.typeAhead().empty();
 }
 
 // The mark is shown only while nothing happens; a break during the wait writes over its cell.

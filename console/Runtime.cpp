@@ -19,6 +19,7 @@ constexpr Nanoseconds shortPause = 300'000'000;
 
 Runtime::Runtime(Host& host)
     : m_host(host)
+    , m_sound(host.audio())
 {
     m_screen.setListener(host.screenListener());
 }
@@ -43,8 +44,12 @@ void Runtime::endProgram(int exitStatus)
     m_sound.stop();
     m_host.restoreDisplay();
     m_host.exitProgram(exitStatus);
-    // An override does not inherit the promise not to return; one that broke it ends here.
+#if defined(__cpp_exceptions)
+    throw ProgramEnd { exitStatus };
+#else
+    // Built without exceptions only for a host that ends the program itself.
     std::abort();
+#endif
 }
 
 void Runtime::fail(ErrorKind kind)
@@ -219,14 +224,13 @@ void Runtime::breakProgram()
     endProgram(0);
 }
 
-// "Hit any key", unless nobody could see it or press one; then what was said is left to the
-// host, which may keep it where the player finds it after the end.
+// What was said is left to the host, which may keep it where the player finds it after the
+// end; then "Hit any key", unless nobody could see it or press one.
 void Runtime::finalKeyWait(std::string_view said)
 {
-    if (m_host.inputRedirected() || m_host.outputRedirected()) {
-        m_host.leaveMessage(said);
+    m_host.leaveMessage(said);
+    if (m_host.inputRedirected() || m_host.outputRedirected())
         return;
-    }
     writeConsoleText("Hit any key to return to system");
     const Nanoseconds until = m_host.now() + shortPause;
     while (m_host.now() < until && !m_endRequested)
@@ -246,7 +250,6 @@ void Runtime::reportError(ErrorKind kind)
     report += " in line 1 of module MOLVEN   at address ";
     report += address;
     writeConsoleLine(report);
-    m_host.errorReported(report);
     if (!m_host.inputRedirected() && !m_host.outputRedirected())
         m_screen.endLine();
     finalKeyWait(report);

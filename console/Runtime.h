@@ -20,7 +20,6 @@ class Runtime final : private HostEvents {
 public:
     explicit Runtime(Host& host);
 
-    Host& host() { return m_host; }
     Screen& screen() { return m_screen; }
     const Screen& screen() const { return m_screen; }
     TypeAhead& typeAhead() { return m_typeAhead; }
@@ -45,8 +44,9 @@ public:
     // pause request. Returns at once when there is none.
     void checkBreak();
 
-    // Waits.
+    // The clock, and the waits.
     Nanoseconds now() { return m_host.now(); }
+    TimeOfDay timeOfDay() { return m_host.timeOfDay(); }
     // Until the deadline; a check point at every wake-up (the waits for sound).
     void sleepUntil(Nanoseconds deadline);
     // Until a key event is in the type-ahead buffer; a check point (the line editor's wait).
@@ -72,7 +72,10 @@ public:
     // The break, acted on at once: Ctrl+C taken by the line editor.
     [[noreturn]] void breakProgram();
 
+    // What the other services ask of the host, which only the runtime talks to.
     void beep() { m_host.beep(); }
+    void enterGraphicsMode() { m_host.enterGraphicsMode(); }
+    bool inputRedirected() const { return m_host.inputRedirected(); }
 
 private:
     // HostEvents
@@ -81,6 +84,7 @@ private:
     void breakRequest() override;
     void pauseRequest() override;
     void endRequest(int exitStatus) override;
+    void continuedAfterStop(Nanoseconds stoppedFor) override { m_sound.continueAfterStop(stoppedFor); }
     bool endRequested() const override { return m_endRequested.has_value(); }
 
     // What becomes of the next key press while the console itself waits for one.
@@ -105,7 +109,7 @@ private:
     Host& m_host;
     Screen m_screen;
     TypeAhead m_typeAhead;
-    SoundSequence m_sound { *this };
+    SoundSequence m_sound;
     std::uint64_t m_keyPresses = 0;
     bool m_breakRequested = false;
     bool m_pauseRequested = false;

@@ -25,9 +25,9 @@ constexpr std::string_view messageOf(ErrorKind kind)
     return "";
 }
 
-// Thrown by the hosts that have C++ exceptions to end the program from wherever it is
-// (endProgram, the break, a run-time error, a closed window), unwinding to the run loop, which
-// returns the exit status.
+// Thrown, where C++ exceptions are built in, to end the program from wherever it is (endProgram,
+// the break, a run-time error, a closed window), unwinding to the run loop, which returns the
+// exit status.
 struct ProgramEnd {
     int exitStatus = 0;
 };

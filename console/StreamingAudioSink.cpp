@@ -93,6 +93,18 @@ void StreamingAudioSink::dropIfStopped()
     m_stopsSeen = requested;
 }
 
+void StreamingAudioSink::dropQueued()
+{
+    m_playing = false;
+    m_wave.beginRun();
+    while (const auto command = nextCommand()) {
+        if (command->kind == Command::Kind::BeginRun)
+            m_runStart = std::max(command->runStart, m_position);
+        if (command->kind == Command::Kind::Stop)
+            ++m_stopsSeen;
+    }
+}
+
 // Takes commands until the next sound; false when none is queued yet. A run that the device
 // reaches only after its start sample (the one before it ran on longer than the game knew)
 // starts where the device is. A sound that comes after its first sample was due is an underrun:

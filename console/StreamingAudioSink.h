@@ -42,6 +42,11 @@ public:
     std::int64_t devicePosition() const { return m_devicePosition.load(std::memory_order_acquire); }
     std::int64_t sampleRate() const { return m_wave.sampleRate(); }
 
+    // The device's side, for a device that could not be heard: what is queued is dropped, as a
+    // device that had played it would have, and what is appended after it follows from where
+    // the device is.
+    void dropQueued();
+
     // Whether the device has been idle since its last fill and nothing was queued after that:
     // it may stop pulling until the next run is queued. From any thread.
     bool idle() const;

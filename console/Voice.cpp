@@ -59,8 +59,8 @@ void Voice::tone(std::int16_t frequency, float duration)
     const std::int64_t units = unitsOf(duration);
     if (units == 0)
         return;
-    m_sequence.waitForRoom();
-    m_sequence.append(ticksOfUnits(units), frequency == 0 ? 0 : periodOf(frequency));
+    waitForRoom();
+    append(ticksOfUnits(units), frequency == 0 ? 0 : periodOf(frequency));
 }
 
 // Every note is queued once the sound before it is nearly over, like a tone; in foreground mode
@@ -74,15 +74,33 @@ void Voice::play(std::string_view macro)
         queued = true;
     });
     if (queued && m_settings.foreground)
-        m_sequence.waitForRoom();
+        waitForRoom();
 }
 
 void Voice::playNote(const Note& note)
 {
-    m_sequence.waitForRoom();
-    m_sequence.append(note.toneTicks, note.period);
+    waitForRoom();
+    append(note.toneTicks, note.period);
     if (note.silenceTicks > 0)
-        m_sequence.append(note.silenceTicks, 0);
+        append(note.silenceTicks, 0);
+}
+
+// Until every sound queued so far has begun and the last has at most one tick left (at once
+// when nothing sounds); a check point of the break key at every wake-up.
+void Voice::waitForRoom()
+{
+    if (!m_sequence.roomFrom(m_runtime.now()))
+        return;
+    // Again when the wait moved the sequence's end: the process was stopped meanwhile.
+    for (std::optional<Nanoseconds> until = m_sequence.roomDeadline(); until && m_runtime.now() < *until;
+        until = m_sequence.roomDeadline())
+        m_runtime.sleepUntil(*until);
+    m_sequence.waitEnded(m_runtime.now());
+}
+
+void Voice::append(std::int32_t ticks, std::int32_t period)
+{
+    m_sequence.append(ticks, period, m_runtime.now());
 }
 
 void Voice::stop()

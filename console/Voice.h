@@ -23,6 +23,8 @@ public:
 
 private:
     void playNote(const Note& note);
+    void waitForRoom();
+    void append(std::int32_t ticks, std::int32_t period);
 
     Runtime& m_runtime;
     const Variables& m_variables;

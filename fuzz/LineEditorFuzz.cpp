@@ -139,7 +139,7 @@ public:
 
     void beginLine()
     {
-        m_editor = std::make_unique<LineEditor>(m_console.runtime());
+        m_editor = std::make_unique<LineEditor>(m_runtime);
         m_cells.emplace(screen().cursor(), m_counter);
         m_longest = 0;
     }
@@ -147,7 +147,7 @@ public:
     void endLine() { screen().endLine(); }
 
     LineEditor& editor() { return *m_editor; }
-    console::TypeAhead& typeAhead() { return m_console.runtime().typeAhead(); }
+    console::TypeAhead& typeAhead() { return m_runtime.typeAhead(); }
 
     void check()
     {
@@ -205,8 +205,9 @@ private:
         screen().moveCursor(start);
     }
 
-    host::ScriptedHost m_host;
-    console::Console m_console { m_host };
+    testsupport::ScriptedHost m_host;
+    console::Runtime m_runtime { m_host };
+    console::Console m_console { m_runtime };
     ScrollCounter m_counter;
     std::unique_ptr<LineEditor> m_editor;
     std::optional<LineCells> m_cells;

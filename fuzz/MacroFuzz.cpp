@@ -33,8 +33,9 @@ constexpr char separator = '\xFF';
 constexpr char referenceMark = '@';
 
 struct Program {
-    host::ScriptedHost host;
-    console::Console console { host };
+    testsupport::ScriptedHost host;
+    console::Runtime runtime { host };
+    console::Console console { runtime };
     std::array<std::string, 3> strings;
     float number = 0;
     std::array<std::string, 4> references;
@@ -80,7 +81,7 @@ void runMacro(Program& program, const char* operation, const std::function<void(
         macro();
     } catch (const console::ProgramEnd&) {
         // A run-time error report, or the break that stopped a melody after an hour.
-        const std::optional<ErrorKind> error = program.console.runtime().reportedError();
+        const std::optional<ErrorKind> error = program.runtime.reportedError();
         if (!error || *error == ErrorKind::IllegalFunctionCall || *error == ErrorKind::TypeMismatch)
             return;
         std::fprintf(stderr, "%s stopped with \"%s\"\n", operation, std::string(console::messageOf(*error)).c_str());

@@ -76,16 +76,16 @@ protected:
     // reported at their place.
     std::string charOf(std::int16_t code, Site site = Site::current())
     {
-        m_console.runtime().setStatementSite(siteAddress(site));
+        m_console.setStatementSite(siteAddress(site));
         return m_console.charOf(code);
     }
     std::string stringRef(const std::string& variable) { return m_console.stringRef(variable); }
-    console::TimeOfDay timeOfDay() { return m_console.runtime().host().timeOfDay(); }
+    console::TimeOfDay timeOfDay() { return m_console.timeOfDay(); }
 
     // The check before a statement, and where that statement stands, for the error report.
     void statement(Site site = Site::current())
     {
-        m_console.runtime().setStatementSite(siteAddress(site));
+        m_console.setStatementSite(siteAddress(site));
         m_console.checkBreak();
     }
 

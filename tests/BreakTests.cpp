@@ -33,7 +33,8 @@ TEST_F(BreakTest, BreakWhileTheLineEditorWaitsWritesAtTheEditCursor)
     EXPECT_EQ(row(3), "");
     EXPECT_TRUE(test.host.scriptDone());
     EXPECT_TRUE(test.host.displayRestored);
-    EXPECT_TRUE(test.host.leftMessages.empty()); // the player saw it and pressed a key
+    // Kept for after the end too, where the display that showed it is gone.
+    EXPECT_EQ(test.host.leftMessages, std::vector<std::string> { "*Break*" });
 }
 
 // The key that ends the pause is the break key itself: the break is acted on at once, with
@@ -50,7 +51,7 @@ TEST_F(BreakTest, BreakThatEndsAPauseAtAPromptActsWithoutAnotherKey)
     EXPECT_EQ(row(1), prompt + "12*Break*");
     EXPECT_EQ(row(2), hitAnyKey);
     ASSERT_FALSE(test.host.keyWaitScreens.empty());
-    EXPECT_EQ(host::textRow(test.host.keyWaitScreens.back(), 2), hitAnyKey); // shown before the last key
+    EXPECT_EQ(testsupport::textRow(test.host.keyWaitScreens.back(), 2), hitAnyKey); // shown before the last key
     EXPECT_TRUE(test.host.scriptDone());
 }
 
@@ -200,7 +201,7 @@ TEST_F(BreakTest, ClosingTheWindowEndsTheProgramAtOnce)
     test.host.requestEnd(0);
     EXPECT_EQ(play(), 0);
     EXPECT_TRUE(test.host.displayRestored);
-    EXPECT_EQ(host::goldenText(test.screen()).find("*Break*"), std::string::npos);
+    EXPECT_EQ(testsupport::goldenText(test.screen()).find("*Break*"), std::string::npos);
 }
 
 TEST_F(BreakTest, SignalEndsTheProgramWithItsStatus)

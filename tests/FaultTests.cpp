@@ -133,7 +133,7 @@ TEST(AudioDeviceTest, ADeviceThatCannotBeOpenedGivesNoSinkAndPrintsNothing)
 // The scripted host with a streaming sink in place of the recording one, pulled as a device
 // pulls it while the virtual clock runs, until the device goes away: from then on nothing
 // takes its samples and its queue fills up.
-class VanishingDeviceHost final : public host::ScriptedHost {
+class VanishingDeviceHost final : public testsupport::ScriptedHost {
 public:
     static constexpr std::int64_t rate = 48'000;
     static constexpr std::size_t callbackSamples = 960;
@@ -179,10 +179,11 @@ struct GameRecord {
 // sweeps are more sounds than the streaming sink's queue holds.
 GameRecord playLostGame(const std::optional<Nanoseconds>& deviceVanishesAt)
 {
-    host::ScriptedHost plain;
+    testsupport::ScriptedHost plain;
     std::optional<VanishingDeviceHost> device;
-    host::ScriptedHost& scripted = deviceVanishesAt ? device.emplace(*deviceVanishesAt) : plain;
-    console::Console console(scripted);
+    testsupport::ScriptedHost& scripted = deviceVanishesAt ? device.emplace(*deviceVanishesAt) : plain;
+    console::Runtime runtime(scripted);
+    console::Console console(runtime);
     game::Game game(console);
     scripted.setTimeOfDay({ 12, 0, 0, 0 });
     scripted.pressModifier();

@@ -36,14 +36,14 @@ struct TitleRun {
     {
         for (int i = 0; i < flood; ++i)
             test.host.pressAt(0, console::InputEvent::keyPress(floodEvent(i)));
-        EXPECT_THROW(test.run([&] { game.run(); }), host::ScriptExhausted);
+        EXPECT_THROW(test.run([&] { game.run(); }), testsupport::ScriptExhausted);
     }
 };
 
 TEST(FloodTest, KeysDuringTheTitleAreKeptInOrderUpToTheBufferAndEachOfTheRestBeeps)
 {
     TitleRun flooded(floodSize);
-    TypeAhead& typeAhead = flooded.test.console.runtime().typeAhead();
+    TypeAhead& typeAhead = flooded.test.runtime.typeAhead();
     ASSERT_EQ(typeAhead.size(), TypeAhead::capacity);
     for (int i = 0; i < static_cast<int>(TypeAhead::capacity); ++i)
         ASSERT_EQ(typeAhead.pop(), floodEvent(i)) << "key " << i;

@@ -35,7 +35,7 @@ struct FlowTest : GameTest {
     std::size_t screensStartingWith(const std::string& firstRow)
     {
         return static_cast<std::size_t>(std::count_if(test.host.keyWaitScreens.begin(), test.host.keyWaitScreens.end(),
-            [&](const console::Screen& screen) { return host::textRow(screen, 1).rfind(firstRow, 0) == 0; }));
+            [&](const console::Screen& screen) { return testsupport::textRow(screen, 1).rfind(firstRow, 0) == 0; }));
     }
 };
 
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayAgainTest,
     ::testing::Values(AnswerCase { "1", false, true }, AnswerCase { "1.0", false, true }, AnswerCase { "2", true, false },
         AnswerCase { "2.0", true, false }, AnswerCase { "1.5", false, false }, AnswerCase { "0", false, false },
         AnswerCase { "3", false, false }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 TEST_F(GameTest, EntersThatLeftTheTitleAndTheInstructionsCostAGuessEach)
 {

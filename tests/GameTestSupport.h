@@ -39,7 +39,7 @@ struct GameTest : ::testing::Test {
     int play() { return test.run([&] { game.run(); }); }
 
     // Plays until the script runs out while the game waits for a key.
-    void playUntilScriptEnds() { EXPECT_THROW(play(), host::ScriptExhausted); }
+    void playUntilScriptEnds() { EXPECT_THROW(play(), testsupport::ScriptExhausted); }
 
     std::string row(int r) { return test.row(r); }
     int colourOf(int r) { return test.screen().cell(r, 1).colour; }
@@ -49,6 +49,6 @@ struct GameTest : ::testing::Test {
     {
         if (wait >= test.host.keyWaitScreens.size())
             return false;
-        return host::textRow(test.host.keyWaitScreens[wait], 1).rfind(firstRow, 0) == 0;
+        return testsupport::textRow(test.host.keyWaitScreens[wait], 1).rfind(firstRow, 0) == 0;
     }
 };

@@ -68,14 +68,14 @@ INSTANTIATE_TEST_SUITE_P(NotANumber, RejectedLineTest,
     ::testing::Values(RejectedCase { "42,5", "", 10 }, RejectedCase { "42 Euro", "", 10 },
         RejectedCase { "4.2.1", "", 10 }, RejectedCase { "&H2G", "", 10 }, RejectedCase { "42!!", "", 10 },
         RejectedCase { "42,5", "", 24 }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 INSTANTIATE_TEST_SUITE_P(WithAMessage, RejectedLineTest,
     ::testing::Values(RejectedCase { "1E39", "Overflow", 10 }, RejectedCase { "4E38", "Overflow", 10 },
         RejectedCase { "1D999", "Overflow", 10 }, RejectedCase { "42.5%", "Type mismatch", 10 },
         RejectedCase { "3e2%", "Type mismatch", 10 }, RejectedCase { "40000%", "Type mismatch", 10 },
         RejectedCase { "1E39", "Overflow", 24 }, RejectedCase { "40000%", "Type mismatch", 24 }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 TEST_F(InputNumberTest, AValidLineEndsWithOneEndOfLineWhateverWasTyped)
 {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SequenceTest,
         SequenceCase { "99 esc", keys({ typed('9'), typed('9'), typed('\x1b'), enterKey }), 0 },
         SequenceCase { "tab 5", keys({ typed('\t'), typed('5'), enterKey }), 5 },
         SequenceCase { "1 tab 2: the blanks are ignored", keys({ typed('1'), typed('\t'), typed('2'), enterKey }), 12 }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 TEST_F(InputNumberTest, EscLeavesTheCursorDirectlyAfterThePrompt)
 {
@@ -179,7 +179,7 @@ TEST_F(InputNumberTest, EscLeavesTheCursorDirectlyAfterThePrompt)
     EXPECT_EQ(input(), 0);
     const console::Screen& afterEsc = test.host.keyWaitScreens.at(2);
     EXPECT_EQ(afterEsc.cursor(), (TextPosition { 1, 27 }));
-    EXPECT_EQ(host::textRow(afterEsc, 1), shownPrompt);
+    EXPECT_EQ(testsupport::textRow(afterEsc, 1), shownPrompt);
 }
 
 // ---- The type-ahead buffer ----
@@ -213,7 +213,7 @@ TEST_F(InputNumberTest, ShiftAloneLeavesNothingBehind)
 {
     test.host.pressModifier();
     console.waitForKey();
-    EXPECT_TRUE(console.runtime().typeAhead().empty());
+    EXPECT_TRUE(test.runtime.typeAhead().empty());
     test.host.type("42\r");
     EXPECT_EQ(input(), 42);
     EXPECT_EQ(row(1), prompt + "42");
@@ -225,7 +225,7 @@ TEST_F(InputNumberTest, AKeyPressedBeforeTheWaitDoesNotEndItAndStaysInTheBuffer)
     test.host.type("5");
     console.waitForKey();
     EXPECT_EQ(test.host.waits.size(), 1u); // the wait went on to the next key
-    EXPECT_EQ(console.runtime().typeAhead().size(), 2u);
+    EXPECT_EQ(test.runtime.typeAhead().size(), 2u);
     test.host.type("\r");
     EXPECT_EQ(input(), 75);
 }
@@ -236,10 +236,10 @@ TEST_F(InputNumberTest, KeysThatFindTheBufferFullAreLostWithABeepAndNothingIsReo
     // Ctrl+J does nothing in the line editor: a filler that neither beeps nor counts.
     test.host.type(std::string(capacity - 3, '\n') + "12" + "\r" + "345");
     console.waitForKey();
-    EXPECT_EQ(console.runtime().typeAhead().size(), capacity);
+    EXPECT_EQ(test.runtime.typeAhead().size(), capacity);
     EXPECT_EQ(test.host.beeps, 3);
     EXPECT_EQ(input(), 12);
-    EXPECT_TRUE(console.runtime().typeAhead().empty());
+    EXPECT_TRUE(test.runtime.typeAhead().empty());
 }
 
 // ---- Redirected input ----

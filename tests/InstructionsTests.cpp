@@ -12,7 +12,7 @@ TEST_F(GameTest, InstructionsPage)
     });
     EXPECT_TRUE(matchesGolden(test.screen(), "instructions"));
     EXPECT_EQ(test.screen().cursor(), (console::TextPosition { 22, 1 }));
-    EXPECT_TRUE(test.console.runtime().typeAhead().empty());
+    EXPECT_TRUE(test.runtime.typeAhead().empty());
 }
 
 } // namespace

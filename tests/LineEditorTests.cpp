@@ -78,7 +78,7 @@ void PrintTo(Delivery delivery, std::ostream* out)
 struct LineEditorTest : ::testing::Test {
     TestConsole test;
     console::Screen& screen = TestConsole::inGraphicsMode(test).screen();
-    console::Runtime& runtime = test.console.runtime();
+    console::Runtime& runtime = test.runtime;
     const std::string prompt = "> ";
 
     void deliver(const Keys& keys, Delivery delivery)
@@ -192,7 +192,7 @@ const EditCase editCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditingTest,
     ::testing::Combine(::testing::ValuesIn(editCases), ::testing::Values(Delivery::OneKeyPerWait, Delivery::AllTypedAhead)),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 // ---- Keys that only beep ----
 
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BeepTest,
         BeepCase { "alt+f12", key(Key::F12, Modifier::Alt) }, BeepCase { "bell", chars("\x07") },
         BeepCase { "ctrl+l", chars("\x0c") }, BeepCase { "character 30", chars("\x1e") },
         BeepCase { "character 31", chars("\x1f") }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 // ---- Which keys leave insert mode ----
 
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, InsertModeTest,
         InsertModeCase { "tab", tab, true }, InsertModeCase { "ctrl+t", ctrl('T'), true },
         InsertModeCase { "a typed character", chars("x"), true }, InsertModeCase { "a beeping key", key(Key::Up), true },
         InsertModeCase { "a function key", key(Key::F1), true }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 // ---- The 255-character limit ----
 
@@ -601,6 +601,6 @@ TEST_P(RandomEditingTest, CellsAlwaysShowTheLineAndTheCursorStaysInRange)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditingTest,
     ::testing::Combine(::testing::Values(3, 23), ::testing::Values(1u, 2u, 3u, 4u)),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 } // namespace

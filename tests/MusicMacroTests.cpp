@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Notes, NotePitchTest,
         NoteCase { 'g', 1568, 760 },
         NoteCase { 'a', 1760, 677 },
         NoteCase { 'b', 1976, 603 }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 struct BadMacroCase {
     const char* name;
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Macros, BadMacroTest,
         BadMacroCase { "X with a reference to nothing", std::string("X\0\xff\xff", 4), ErrorKind::IllegalFunctionCall },
         BadMacroCase { "X with half a reference", std::string("X\0", 2), ErrorKind::IllegalFunctionCall },
         BadMacroCase { "a reference without X", std::string("\0\0\0", 3), ErrorKind::IllegalFunctionCall }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 TEST_F(PlayTest, XWithANumberIsATypeMismatch)
 {

@@ -69,20 +69,20 @@ TEST_P(NumberConversionTest, ConvertsOrRejects)
 INSTANTIATE_TEST_SUITE_P(NothingToRead, NumberConversionTest,
     ::testing::Values(gives("", 0), gives("     ", 0), gives(".", 0), gives("-", 0), gives("+", 0), gives("E5", 0),
         gives("  -.e-", 0), gives("0E999", 0)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 INSTANTIATE_TEST_SUITE_P(FortyTwoEveryWay, NumberConversionTest,
     ::testing::Values(gives(" 42 ", 42), gives("4 2", 42), gives("42!", 42), gives("42#", 42), gives("42%", 42),
         gives("42&", 42), gives("4.2E1", 42), gives("420d-1", 42), gives("&H2A", 42), gives("&h2a", 42),
         gives("&O52", 42), gives("&o52", 42), gives("&52", 42), gives("+42", 42), gives("-42", -42),
         gives("00042", 42), gives("42 %", 42), gives("4 2 . 0 #", 42), gives("&H+2A", 42), gives("&H2A!  ", 42)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 INSTANTIATE_TEST_SUITE_P(DecimalForm, NumberConversionTest,
     ::testing::Values(gives("1e", 1), gives("12E", 12), gives("12E+", 12), gives("5 0", 50), gives("- 7", -7),
         gives("1 . 5", 1.5f), gives(".5", 0.5f), gives("5.", 5), gives("1E 2", 100), gives("1e-1", 0.1f),
         gives("2.5D+1", 25), gives("100000", 100000)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 INSTANTIATE_TEST_SUITE_P(NotOneNumber, NumberConversionTest,
     ::testing::Values(rejects("42,5", redo), rejects("42 Euro", redo), rejects("4.2.1", redo), rejects("&H2G", redo),
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(NotOneNumber, NumberConversionTest,
         rejects("50abc", redo), rejects("5-3", redo), rejects("12E5X", redo), rejects("&H2A %", redo),
         rejects("& H2A", redo), rejects("&O8", redo), rejects("+-5", redo), rejects("42%!", redo),
         rejects("1E39 Euro", redo)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 INSTANTIATE_TEST_SUITE_P(TypeSuffixes, NumberConversionTest,
     ::testing::Values(rejects("42.5%", mismatch), rejects("3e2%", mismatch), rejects("40000%", mismatch),
@@ -100,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(TypeSuffixes, NumberConversionTest,
         rejects("&HFFFFFFFF&", mismatch), rejects("42.5% x", mismatch), gives("32767%", 32767),
         gives("-32768%", -32768), gives("2147483647&", 2147483648.0f), gives("-2147483648&", -2147483648.0f),
         gives("42.5!", 42.5f), gives("3e2#", 300), gives("&H7FFF%", 32767), gives("&H-8000%", -32768)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 INSTANTIATE_TEST_SUITE_P(RadixForms, NumberConversionTest,
     ::testing::Values(gives("&HFFFF", -1), gives("&HFFFF&", 65535), gives("&H10000", 65536), gives("&H8000", -32768),
         gives("&H7FFF", 32767), gives("&H", 0), gives("&", 0), gives("&O", 0), gives("&H-", 0), gives("&H-1", -1),
         gives("&H-2A", -42), gives("&HFFFFFFFF", -1), gives("&H80000000", -2147483648.0f), gives("&177777", -1),
         gives("&H7FFFFFFF", 2147483648.0f), rejects("&H100000000", overflow)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 INSTANTIATE_TEST_SUITE_P(SinglePrecisionRange, NumberConversionTest,
     ::testing::Values(rejects("1E39", overflow), rejects("4E38", overflow), rejects("1D999", overflow),
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(SinglePrecisionRange, NumberConversionTest,
         gives("3.4E38", 3.4e38f), gives("3.4028235E38", largest), gives("-3.4028235E38", -largest),
         gives("1E-40", 1e-40f), gives("1.4E-45", std::numeric_limits<float>::denorm_min()), gives("1E-50", 0),
         gives("1D-999", 0), gives("1" + std::string(38, '0'), 1e38f)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 // Whole numbers are exact up to 2^24; beyond, and for fractions, the nearest value with ties
 // to even, rounded once from the decimal digits.
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Rounding, NumberConversionTest,
         gives("0.1", 0.1f), gives("1.000000059604644775390625", 1.0f),
         gives("1.0000000596046447753906251", 1.00000012f), gives("1.00000017881393432617187499", 1.00000012f),
         gives("0." + std::string(200, '3'), 1.0f / 3.0f)),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 TEST(NumberConversion, TinyNegativeValuesBecomeNegativeZero)
 {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Alone, PcKeyboardTest,
         PressCase { "printScreen", { PcKey::PrintScreen }, special(Key::PrintScreen) },
         PressCase { "f1", { PcKey::F1 }, special(Key::F1) },
         PressCase { "shiftF12", { PcKey::F12, Shift }, special(Key::F12, Shift) }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(WithCtrl, PcKeyboardTest,
     testing::Values(
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(WithCtrl, PcKeyboardTest,
         // Still a press that ends a wait for a key.
         PressCase { "ctrlEquals", { PcKey::Equals, Ctrl }, modifier },
         PressCase { "ctrlSign", { PcKey::Other, Ctrl }, modifier }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(WithAlt, PcKeyboardTest,
     testing::Values(
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(WithAlt, PcKeyboardTest,
         PressCase { "altEnter", { PcKey::Enter, Alt }, special(Key::Other, Alt) },
         PressCase { "altEscape", { PcKey::Escape, Alt }, special(Key::Other, Alt) },
         PressCase { "altSign", { PcKey::Other, Alt }, special(Key::Other, Alt) }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(ModifiersAndLocks, PcKeyboardTest,
     testing::Values(
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(ModifiersAndLocks, PcKeyboardTest,
         PressCase { "scrollLock", { PcKey::ScrollLock }, modifier },
         PressCase { "altNumLock", { PcKey::NumLock, Alt }, modifier },
         PressCase { "ctrlCapsLock", { PcKey::CapsLock, Ctrl }, modifier }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 INSTANTIATE_TEST_SUITE_P(BreakAndPause, PcKeyboardTest,
     testing::Values(
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(BreakAndPause, PcKeyboardTest,
         PressCase { "ctrlAltPause", { PcKey::Pause, Ctrl | Alt }, breakRequest },
         PressCase { "ctrlScrollLock", { PcKey::ScrollLock, Ctrl }, breakRequest },
         PressCase { "ctrlNumLock", { PcKey::NumLock, Ctrl }, pauseRequest }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 struct TextCase {
     const char* name;
@@ -161,6 +161,6 @@ INSTANTIATE_TEST_SUITE_P(Text, TypedCharacterTest,
         TextCase { "controlCharacter", U'\u0001', std::nullopt },
         TextCase { "enterAsText", U'\r', std::nullopt },
         TextCase { "deleteAsText", U'\u007F', std::nullopt }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 } // namespace

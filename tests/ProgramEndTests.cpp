@@ -20,7 +20,7 @@ struct EndedByTheHost {
 
 // Ends the program itself instead of unwinding to Console::run, as a host without exceptions
 // does; the test catches what it throws in place of leaving the process.
-class SelfEndingHost final : public host::ScriptedHost {
+class SelfEndingHost final : public testsupport::ScriptedHost {
 public:
     [[noreturn]] void exitProgram(int exitStatus) override
     {
@@ -42,7 +42,8 @@ class ProgramEndTest : public ::testing::TestWithParam<EndCase> { };
 TEST_P(ProgramEndTest, ReachesTheHostOnceAfterTheSoundStopsAndTheDisplayIsBack)
 {
     SelfEndingHost host;
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     host.setOutputRedirected(true);
     EndedByTheHost ended;
     try {
@@ -90,7 +91,7 @@ TEST(ErrorReport, IsMadeWhereTheOperationFailsAndTheConsoleKeepsItsKind)
         test.console.printText("not reached");
     }),
         1);
-    EXPECT_EQ(test.console.runtime().reportedError(), console::ErrorKind::IllegalFunctionCall);
+    EXPECT_EQ(test.runtime.reportedError(), console::ErrorKind::IllegalFunctionCall);
     EXPECT_EQ(test.row(2), "Illegal function call in line 1 of module MOLVEN   at address 0000:0000");
     EXPECT_EQ(test.row(1), "");
 }
@@ -98,14 +99,15 @@ TEST(ErrorReport, IsMadeWhereTheOperationFailsAndTheConsoleKeepsItsKind)
 // A host with a log of its own is handed the report as it stands on the screen, once.
 TEST(ErrorReport, IsHandedToTheHostAsWritten)
 {
-    class LoggingHost final : public host::ScriptedHost {
+    class LoggingHost final : public testsupport::ScriptedHost {
     public:
-        void errorReported(std::string_view report) override { reports.emplace_back(report); }
+        void leaveMessage(std::string_view report) override { reports.emplace_back(report); }
         std::vector<std::string> reports;
     };
     LoggingHost host;
     host.setOutputRedirected(true);
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     EXPECT_EQ(console.run([&] {
         console.setScreenMode(8);
         console.setColor(16);

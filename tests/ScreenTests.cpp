@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FitTest,
         FitCase { 1, 100, { 5, 1 }, { 6, 21 } },                  // from column 1: never moved, wraps
         FitCase { 80, 1, { 5, 80 }, { 5, 81 } },                  // one byte fits into column 80
         FitCase { 81 - 1, 2, { 6, 1 }, { 6, 3 } }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 TEST_F(ScreenTest, EmptyItemNeverMovesTheCursor)
 {
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberFormatTest,
         NumberCase { 9999999.5f, " 1E+07 " }, NumberCase { 0.99999994f, " .9999999 " }, NumberCase { -99999999.0f, "-1E+08 " },
         NumberCase { 3.4028235e38f, " 3.402823E+38 " }, NumberCase { 1e-30f, " 1E-30 " },
         NumberCase { 0.001f, " .001 " }, NumberCase { 123.456f, " 123.456 " }),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 TEST_F(ScreenTest, CharOfGivesOneByte)
 {

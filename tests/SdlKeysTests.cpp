@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyTest,
         KeyCase { "Pause", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), { PcKey::Pause } },
         KeyCase { "Pause by its place", keysym(SDL_SCANCODE_PAUSE, SDLK_UNKNOWN, ctrl),
             { PcKey::Pause, console::Ctrl } }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 // One press as SDL reports it: the key going down, the text it types if any, the key going up.
 struct Press {
@@ -106,11 +106,11 @@ TEST_P(SdlKeysPress, DeliversTheKeyOrItsTextOnce)
 {
     const Press& press = GetParam();
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     const auto command = keys.keyDown(press.key, false, events);
     if (press.text)
         keys.textInput(press.text, events);
-    keys.keyUp();
+    keys.keyUp(press.key, events);
     EXPECT_EQ(events.reports, press.expected);
     EXPECT_EQ(command == SdlKeys::WindowCommand::ToggleFullscreen, press.togglesFullscreen);
 }
@@ -127,21 +127,23 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeysPress,
         Press { "Ctrl with a key that gives nothing", keysym(SDL_SCANCODE_COMMA, SDLK_COMMA, ctrl), ",",
             { InputEvent::modifierPress() } },
         Press { "Ctrl+Pause is the break", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE, ctrl), nullptr, { InputEvent::breakRequest() } },
+        Press { "Alt alone, once it is let go", keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), nullptr,
+            { InputEvent::modifierPress() } },
         Press { "Alt+Enter belongs to the window", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt), nullptr, {}, true },
         Press { "F11 belongs to the window", keysym(SDL_SCANCODE_F11, SDLK_F11), nullptr, {}, true }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 // Text with no key-down of its own (an input method, a key remapped for the moment) is kept,
 // also while a modifier that delivered nothing but its press is still held.
 TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     keys.keyDown(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift), false, events);
     keys.textInput("\xC3\xBC", events);
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), events);
     keys.keyDown(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), false, events);
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), events);
     keys.textInput("\xC3\x9F", events);
     EXPECT_EQ(events.reports,
         (std::vector<InputEvent> { InputEvent::modifierPress(), character(0x81), character(13), character(0xE1) }));
@@ -151,12 +153,12 @@ TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
 TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     for (int press = 0; press < 3; ++press) {
         keys.keyDown(keysym(SDL_SCANCODE_X, SDLK_x, alt), press > 0, events);
         keys.textInput("x", events);
     }
-    keys.keyUp();
+    keys.keyUp(keysym(SDL_SCANCODE_X, SDLK_x, alt), events);
     const InputEvent altX = InputEvent::specialKey(Key::Letter, console::Alt, 'X');
     EXPECT_EQ(events.reports, (std::vector<InputEvent> { altX, altX, altX }));
 }
@@ -164,9 +166,38 @@ TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
 TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
 {
     SdlKeys keys;
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     EXPECT_EQ(keys.keyDown(keysym(SDL_SCANCODE_F11, SDLK_F11), true, events), SdlKeys::WindowCommand::None);
     EXPECT_TRUE(events.reports.empty());
+}
+
+// Alt+Enter as the keyboard sends it: Alt down, Enter down and up, Alt up. The window takes it
+// whole; not even the Alt is a press for the game, which would end a wait for a key.
+TEST(SdlKeys, AltOfAltEnterIsNoModifierPress)
+{
+    SdlKeys keys;
+    testsupport::RecordingEvents events;
+    const SDL_Keysym altKey = keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt);
+    const SDL_Keysym enter = keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt);
+    EXPECT_EQ(keys.keyDown(altKey, false, events), SdlKeys::WindowCommand::None);
+    EXPECT_EQ(keys.keyDown(enter, false, events), SdlKeys::WindowCommand::ToggleFullscreen);
+    keys.keyUp(enter, events);
+    keys.keyUp(altKey, events);
+    EXPECT_TRUE(events.reports.empty());
+}
+
+// Alt with another key is a modifier press first, as before a key that is not the window's.
+TEST(SdlKeys, AltWithALetterIsAModifierPressThenTheSpecialKey)
+{
+    SdlKeys keys;
+    testsupport::RecordingEvents events;
+    keys.keyDown(keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), false, events);
+    keys.keyDown(keysym(SDL_SCANCODE_A, SDLK_a, alt), false, events);
+    keys.textInput("a", events);
+    keys.keyUp(keysym(SDL_SCANCODE_A, SDLK_a, alt), events);
+    keys.keyUp(keysym(SDL_SCANCODE_LALT, SDLK_LALT), events);
+    EXPECT_EQ(events.reports,
+        (std::vector<InputEvent> { InputEvent::modifierPress(), InputEvent::specialKey(Key::Letter, console::Alt, 'A') }));
 }
 
 } // namespace

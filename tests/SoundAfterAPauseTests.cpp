@@ -49,7 +49,7 @@ public:
 // callback, as the virtual clock runs.
 class PulledDeviceHost final : public console::Host {
 public:
-    host::ScriptedHost scripted;
+    testsupport::ScriptedHost scripted;
     RunRecorder audioOut;
     std::vector<std::int16_t> heard;
 
@@ -105,7 +105,8 @@ struct Played {
 Played play(Program program, std::optional<Nanoseconds> pauseAt, Nanoseconds length)
 {
     PulledDeviceHost host;
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     if (pauseAt) {
         host.scripted.pressAt(*pauseAt, Event::pauseRequest());
@@ -113,7 +114,7 @@ Played play(Program program, std::optional<Nanoseconds> pauseAt, Nanoseconds len
     }
     console.run([&] {
         program(console, game);
-        console.runtime().sleepUntil(host.now() + 1'000 * millisecond);
+        runtime.sleepUntil(host.now() + 1'000 * millisecond);
     });
     return { host.audioOut.runs, host.audioOut.origins, std::move(host.heard), host.audioOut.device.underruns() };
 }
@@ -183,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundAfterAPauseTest,
         PauseCase { "sweep200ms", risingSweep, 49, 200 * millisecond }, // before 685 Hz
         PauseCase { "sweep600ms", risingSweep, 49, 600 * millisecond },
         PauseCase { "sweep2s", risingSweep, 49, 2'000 * millisecond },
-        PauseCase { "melody50ms", host::playTitleMelody, 20, 50 * millisecond }, // before note 11, g
-        PauseCase { "melody200ms", host::playTitleMelody, 20, 200 * millisecond },
-        PauseCase { "melody600ms", host::playTitleMelody, 20, 600 * millisecond },
-        PauseCase { "melody2s", host::playTitleMelody, 20, 2'000 * millisecond }),
+        PauseCase { "melody50ms", testsupport::playTitleMelody, 20, 50 * millisecond }, // before note 11, g
+        PauseCase { "melody200ms", testsupport::playTitleMelody, 20, 200 * millisecond },
+        PauseCase { "melody600ms", testsupport::playTitleMelody, 20, 600 * millisecond },
+        PauseCase { "melody2s", testsupport::playTitleMelody, 20, 2'000 * millisecond }),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 struct ToneTest : ::testing::Test {
     TestConsole test;
     console::Console& console = test.console;
-    std::vector<host::RecordedSound>& recorded = test.host.sink.sounds;
+    std::vector<testsupport::RecordedSound>& recorded = test.host.sink.sounds;
 };
 
 TEST_F(ToneTest, FirstToneBeginsAtOnceAndToneReturnsWithoutWaitingForIt)
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Tones, ToneLengthTest,
         ToneCase { 440, 100.0f, 3300, 2711 },
         ToneCase { 440, 2978.0f, 65535, 2711 },
         ToneCase { 440, 65534.5f, 65535, 2711 }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 struct BadToneCase {
     std::int16_t frequency;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Tones, BadToneTest,
         BadToneCase { 440, 1e30f },
         BadToneCase { 440, std::numeric_limits<float>::infinity() },
         BadToneCase { 440, std::numeric_limits<float>::quiet_NaN() }),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 // A host whose every sleep wakes up late, as on a loaded machine.
 class LateWakingHost final : public console::Host {
@@ -147,7 +147,7 @@ public:
         : m_lateness(lateness)
     {
     }
-    host::RecordingAudioSink sink;
+    testsupport::RecordingAudioSink sink;
 
     console::Nanoseconds now() override { return m_now; }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
@@ -164,7 +164,8 @@ private:
 TEST(ToneOnALateHost, TonesRequestedWhileOthersSoundFollowThemExactlyHoweverLateTheWaitEnds)
 {
     LateWakingHost host(timeOfTick(5));
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     console.tone(440, 1.0f);
     console.tone(445, 1.0f);
     console.tone(450, 1.0f);
@@ -187,7 +188,7 @@ public:
             : behind(playsBehind)
         {
         }
-        host::RecordingAudioSink recorded;
+        testsupport::RecordingAudioSink recorded;
         bool behind;
         void beginRun(console::Nanoseconds origin) override { recorded.beginRun(origin); }
         void append(const Sound& sound) override { recorded.append(sound); }
@@ -201,7 +202,7 @@ public:
         m_now = *deadline + m_lateness;
     }
     console::AudioSink& audio() override { return m_output; }
-    const host::RecordingAudioSink& recorded() const { return m_output.recorded; }
+    const testsupport::RecordingAudioSink& recorded() const { return m_output.recorded; }
 
 private:
     console::Nanoseconds m_lateness;
@@ -226,13 +227,14 @@ TEST_P(LateWaitTest, FollowsOnWhileTheToneBeforeIsStillHeardAndStartsAfreshAfter
 {
     const LateWaitCase& c = GetParam();
     LateHostWithOutput host(c.lateness, c.outputBehind);
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     console.tone(440, 1.0f);
     console.tone(445, 1.0f);
     console.tone(450, 1.0f);
     ASSERT_EQ(host.recorded().sounds.size(), 3u);
     EXPECT_EQ(host.recorded().runs, c.runs);
-    for (const host::RecordedSound& recorded : host.recorded().sounds)
+    for (const testsupport::RecordedSound& recorded : host.recorded().sounds)
         EXPECT_EQ(recorded.sound.ticks, 33);
     if (c.runs == 3) {
         EXPECT_EQ(host.recorded().sounds[2].runOrigin, host.now());

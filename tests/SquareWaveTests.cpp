@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/SoundTimeline.h"
-#include "tools/WaveAnalysis.h"
+#include "tests/support/WaveAnalysis.h"
 
 #include <ostream>
 
@@ -14,11 +14,11 @@ namespace {
 
 constexpr std::int64_t rate = 48'000;
 
-using host::timelineOf;
+using testsupport::timelineOf;
 
 struct RunCase {
     const char* name;
-    host::SoundProgram program;
+    testsupport::SoundProgram program;
     std::size_t tones;
 };
 
@@ -48,10 +48,10 @@ TEST_P(RenderedRunTest, EveryBoundaryFallsOnItsSampleAndEveryToneIsAtItsPitch)
 
 INSTANTIATE_TEST_SUITE_P(Runs, RenderedRunTest,
     ::testing::Values(
-        RunCase { "titleMelody", host::playTitleMelody, 28 },
+        RunCase { "titleMelody", testsupport::playTitleMelody, 28 },
         RunCase { "risingSweep", [](console::Console&, game::Game& game) { game.risingSweep(); }, 113 },
         RunCase { "fallingSweep", [](console::Console&, game::Game& game) { game.fallingSweep(); }, 113 }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 TEST(SquareWave, StaysWithinItsLevelAndRendersTheSameInPiecesAsWhole)
 {
@@ -81,7 +81,7 @@ TEST(SquareWave, StaysWithinItsLevelAndRendersTheSameInPiecesAsWhole)
 // millisecond: no step at either end, and still at full strength at once.
 TEST(SquareWave, EveryNoteOfTheMelodyStartsAndEndsAtSilenceWithoutAStep)
 {
-    const std::vector<Sound> run = timelineOf(host::playTitleMelody);
+    const std::vector<Sound> run = timelineOf(testsupport::playTitleMelody);
     const std::vector<std::int16_t> samples = console::renderRun(run, rate);
     // Before the run and after it there is silence.
     const auto at = [&](std::int64_t n) {
@@ -164,6 +164,6 @@ TEST_P(SpectrumTest, HoldsOnlyThePartialsBelowHalfTheSampleRate)
 INSTANTIATE_TEST_SUITE_P(Tones, SpectrumTest,
     ::testing::Values(SpectrumCase { 32767 }, SpectrumCase { 25000 }, SpectrumCase { 10000 }, SpectrumCase { 5000 },
         SpectrumCase { 1568 }, SpectrumCase { 440 }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 } // namespace

@@ -51,7 +51,8 @@ Transcript playWith(const std::optional<std::string>& input)
     Transcript transcript;
     {
         host::StreamHost host(inputDescriptor, fileno(output), startTime);
-        console::Console console(host);
+        console::Runtime runtime(host);
+        console::Console console(runtime);
         game::Game game(console);
         transcript.exitStatus = console.run([&] { game.run(); });
     }

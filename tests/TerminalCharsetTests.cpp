@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, CharsetOfLocaleTest,
         LocaleCase { std::nullopt, "de_DE.ISO-8859-15@euro", TerminalCharset::Latin9 },
         LocaleCase { std::nullopt, "de_DE@euro", TerminalCharset::Ascii },
         LocaleCase { std::nullopt, "", TerminalCharset::Ascii }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 std::string inCharset(char32_t character, TerminalCharset charset)
 {
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Charsets, TypedInCharsetTest,
         TypedCase { TerminalCharset::Latin1, "\xbd", { typed(0xab) } },
         TypedCase { TerminalCharset::Ascii, "a\xfc" "b", { typed('a'), noCharacter, typed('b') } },
         TypedCase { TerminalCharset::Utf8, "\xc3\xbc", { typed(0x81) } }),
-    host::CaseNumbered());
+    testsupport::CaseNumbered());
 
 struct CharsetFrameTest : ::testing::Test {
     TestConsole test;
@@ -144,7 +144,7 @@ TEST_F(CharsetFrameTest, AsciiTerminalGetsOnlyAsciiBytes)
     EXPECT_NE(bytes.find("Bitte Taste drucken! =="), std::string::npos) << bytes;
     terminal.setSize(70, 24);
     const std::string message = terminal.frame(screen);
-    EXPECT_NE(message.find("at least 80 x 25 characters"), std::string::npos) << message;
+    EXPECT_NE(message.find("at least 80 x 24 characters"), std::string::npos) << message;
     EXPECT_NE(message.find("is 70 x 24."), std::string::npos) << message;
 }
 

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TerminalKeysTest,
         KeyCase { "a sequence cut off by a control byte", "\x1b[1\r", { unknown(), key(PcKey::Enter) } },
         KeyCase { "a sequence that never ends", "\x1b[" + std::string(40, '1') + "A",
             { unknown(), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('1'), ch('A') } }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 struct TimeOutCase {
     const char* name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Silence, TerminalKeysTimeOutTest,
         TimeOutCase { "Alt+O", "\x1bO", key(PcKey::O, Alt | Shift) },
         TimeOutCase { "half a sequence", "\x1b[1;5", unknown() },
         TimeOutCase { "half a character", "\xe2\x89", unknown() }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 TEST(TerminalKeysTest, EscFollowedByAnotherKeyLaterIsStillOneKeyEach)
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <regex>
 
 using host::ColourDepth;
 using host::TerminalCell;
@@ -119,7 +120,7 @@ TEST_F(TerminalFrameTest, TooSmallTerminalSaysSoAndShowsThePictureOnceItGrows)
     screen.printText("Hallo");
     terminal.setSize(70, 24);
     const std::string message = terminal.frame(screen);
-    EXPECT_NE(message.find("80 \xc3\x97 25"), std::string::npos);
+    EXPECT_NE(message.find("80 \xc3\x97 24"), std::string::npos);
     EXPECT_NE(message.find("70 \xc3\x97 24"), std::string::npos);
     EXPECT_EQ(message.find("Hallo"), std::string::npos);
     screen.printText("!");
@@ -127,6 +128,25 @@ TEST_F(TerminalFrameTest, TooSmallTerminalSaysSoAndShowsThePictureOnceItGrows)
     terminal.setSize(80, 25);
     const std::string picture = terminal.redraw();
     EXPECT_NE(picture.find("Hallo!"), std::string::npos);
+}
+
+// The most common size: everything but row 25, which the game leaves empty; 79 × 24 is too
+// small.
+TEST_F(TerminalFrameTest, TerminalOf80By24ShowsAllButTheBottomRow)
+{
+    screen.locate(24, 1);
+    screen.printText("Zeile 24");
+    screen.locate(25, 1);
+    screen.printText("Zeile 25");
+    terminal.setSize(80, 24);
+    const std::string picture = terminal.frame(screen);
+    EXPECT_NE(picture.find("\x1b[24;1H"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("Zeile 24"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("\x1b[25;"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("Zeile 25"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("at least"), std::string::npos) << picture;
+    terminal.setSize(79, 24);
+    EXPECT_NE(terminal.redraw().find("at least 80 \xc3\x97 24"), std::string::npos);
 }
 
 TEST_F(TerminalFrameTest, MessageFitsANarrowTerminal)
@@ -185,8 +205,36 @@ TEST_P(TerminalColourTest, PaletteColoursInEachDepth)
 INSTANTIATE_TEST_SUITE_P(Depths, TerminalColourTest,
     ::testing::Values(ColourCase { ColourDepth::TrueColour, "38;2;170;85;0", "48;2;85;85;255" },
         ColourCase { ColourDepth::Palette256, "38;5;130", "48;5;63" },
-        ColourCase { ColourDepth::Palette16, "33", "104" }),
-    host::CasePrinted());
+        ColourCase { ColourDepth::Palette16, "33", "104" },
+        // Light blue has no background of its own in eight colours: blue stands for it.
+        ColourCase { ColourDepth::Palette8, "22;33", "44" }),
+    testsupport::CasePrinted());
+
+// Eight colours: the bright ones as bold, and bold off again for a dark one.
+TEST_F(TerminalScreenTest, EightColoursShowTheBrightOnesAsBold)
+{
+    TerminalScreen terminal(ColourDepth::Palette8);
+    screen.setColor(14);
+    screen.printText("g");
+    screen.setColor(2);
+    screen.printText("d");
+    const std::string bytes = terminal.frame(screen);
+    EXPECT_NE(bytes.find(";1;33;40mg"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("22;32md"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("38;5;"), std::string::npos) << bytes;
+}
+
+// No colours at all: none are asked for, and a coloured background is reverse video.
+TEST_F(TerminalScreenTest, MonochromeWritesNoColoursAndReversesACursorMark)
+{
+    TerminalScreen terminal(ColourDepth::Monochrome);
+    screen.setColor(10);
+    screen.printText("A");
+    screen.invertCell({ 1, 1 }, 10, 0);
+    const std::string bytes = terminal.frame(screen);
+    EXPECT_NE(bytes.find(";7mA"), std::string::npos) << bytes;
+    EXPECT_FALSE(std::regex_search(bytes, std::regex("\x1b\\[[0-9;]*[34][0-9]m"))) << bytes;
+}
 
 struct DepthCase {
     const char* colorTerm;
@@ -215,6 +263,6 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ColourDepthTest,
         DepthCase { nullptr, nullptr, ColourDepth::Palette256 },
         DepthCase { "", "linux", ColourDepth::Palette16 },
         DepthCase { nullptr, "vt100", ColourDepth::Palette16 }),
-    host::CasePrinted());
+    testsupport::CasePrinted());
 
 } // namespace

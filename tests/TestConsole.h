@@ -14,8 +14,9 @@
 #include <string>
 
 struct TestConsole {
-    host::ScriptedHost host;
-    console::Console console { host };
+    testsupport::ScriptedHost host;
+    console::Runtime runtime { host };
+    console::Console console { runtime };
 
     console::Screen& screen() { return console.screen(); }
 
@@ -30,7 +31,7 @@ struct TestConsole {
     // Runs `program` as the console would run the game; returns the exit status.
     int run(const std::function<void()>& program) { return console.run(program); }
 
-    std::string row(int row) { return host::textRow(screen(), row); }
+    std::string row(int row) { return testsupport::textRow(screen(), row); }
 };
 
 // Compares a text with the golden fixture tests/golden/FILE. With MOLVENTARIK_UPDATE_GOLDEN set
@@ -54,11 +55,11 @@ inline ::testing::AssertionResult matchesGoldenFile(const std::string& actual, c
 // that differs is also kept as text and picture for a person to look at.
 inline ::testing::AssertionResult matchesGolden(const console::Screen& screen, const std::string& name)
 {
-    const ::testing::AssertionResult result = matchesGoldenFile(host::goldenText(screen), name + ".txt");
+    const ::testing::AssertionResult result = matchesGoldenFile(testsupport::goldenText(screen), name + ".txt");
     if (!result) {
         const std::string failed = std::string(::testing::TempDir()) + name;
-        std::ofstream(failed + ".txt") << host::goldenText(screen);
-        host::writePng(screen, failed + ".png");
+        std::ofstream(failed + ".txt") << testsupport::goldenText(screen);
+        testsupport::writePng(screen, failed + ".png");
         return ::testing::AssertionFailure() << "kept in " << failed << ".txt and .png; " << result.message();
     }
     return result;
@@ -74,7 +75,7 @@ inline std::optional<console::ErrorKind> failureOf(TestConsole& test, const std:
     try {
         call();
     } catch (const console::ProgramEnd&) {
-        failure = test.console.runtime().reportedError();
+        failure = test.runtime.reportedError();
     }
     test.host.setOutputRedirected(redirected);
     return failure;

@@ -58,7 +58,7 @@ TEST_F(TitleScreenTest, FinishedScreen)
     EXPECT_TRUE(matchesGolden(test.screen(), "title-screen"));
     // The picture in the README is made along with the fixture.
     if (std::getenv("MOLVENTARIK_UPDATE_GOLDEN")) {
-        EXPECT_TRUE(host::writePng(test.screen(), std::string(GOLDEN_DIR) + "/../../docs/title-screen.png"));
+        EXPECT_TRUE(testsupport::writePng(test.screen(), std::string(GOLDEN_DIR) + "/../../docs/title-screen.png"));
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(TitleScreenTest, SecondShowingIsIdenticalToTheFirst)
         game.showTitleScreen();
     });
     EXPECT_EQ(test.screen().pixels(), first.pixels());
-    EXPECT_EQ(host::goldenText(test.screen()), host::goldenText(first));
+    EXPECT_EQ(testsupport::goldenText(test.screen()), testsupport::goldenText(first));
     EXPECT_EQ(test.screen().cursor(), first.cursor());
     EXPECT_EQ(test.screen().pen(), (console::PenPosition { 320, 100 }));
 }
@@ -160,12 +160,12 @@ TEST_F(TitleScreenTest, KeysDuringTheBorderAndTheMelodyDoNotEndTheWait)
 {
     test.host.pressAt(0, console::InputEvent::character('4'));
     test.host.pressAt(5 * second, console::InputEvent::character('2'));
-    EXPECT_THROW(test.run([&] { game.showTitleScreen(); }), host::ScriptExhausted);
+    EXPECT_THROW(test.run([&] { game.showTitleScreen(); }), testsupport::ScriptExhausted);
     ASSERT_EQ(test.host.keyWaitScreens.size(), 1u);
-    EXPECT_NE(host::textRow(test.host.keyWaitScreens[0], 22).find("Bitte Taste dr\u00fccken!"), std::string::npos);
+    EXPECT_NE(testsupport::textRow(test.host.keyWaitScreens[0], 22).find("Bitte Taste dr\u00fccken!"), std::string::npos);
     EXPECT_FALSE(test.host.sink.sounds.empty());
     EXPECT_GE(test.host.waits.front(), console::timeOfTick(8372 - 1));
-    EXPECT_EQ(test.console.runtime().typeAhead().size(), 2u);
+    EXPECT_EQ(test.runtime.typeAhead().size(), 2u);
 }
 
 TEST_F(TitleScreenTest, KeysDuringTheMelodyAreTheFirstGuess)

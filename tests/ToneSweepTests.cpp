@@ -32,7 +32,7 @@ struct ToneSweepTest : ::testing::TestWithParam<SweepCase> {
     std::int32_t ticksAt(int pitch) const
     {
         const auto& recorded = test.host.sink.sounds;
-        const auto found = std::find_if(recorded.begin(), recorded.end(), [&](const host::RecordedSound& r) {
+        const auto found = std::find_if(recorded.begin(), recorded.end(), [&](const testsupport::RecordedSound& r) {
             return r.sound.period == periodOf(pitch);
         });
         return found == recorded.end() ? -1 : found->sound.ticks;
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Sweeps, ToneSweepTest,
     ::testing::Values(
         SweepCase { "rising", &game::Game::risingSweep, 440, 5, 1005 },
         SweepCase { "falling", &game::Game::fallingSweep, 1000, -5, 435 }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 TEST(ToneSweeps, RisingThenFallingSweepIsOneRunWithTheFallingToneRightAfterTheRising)
 {

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, WebKeyTest,
         KeyCase { "pause", named("Pause", "Pause"), { PcKey::Pause } },
         // Ctrl+Pause is Ctrl+Break, which some systems name Cancel.
         KeyCase { "ctrlBreakNamedCancel", named("Cancel", "Pause", false, true), { PcKey::Pause, console::Ctrl } }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 struct PressCase {
     const char* name;
@@ -98,7 +98,7 @@ struct WebPressTest : testing::TestWithParam<PressCase> { };
 
 TEST_P(WebPressTest, DeliversTheKeyOrItsText)
 {
-    host::RecordingEvents events;
+    testsupport::RecordingEvents events;
     host::deliverPageKey(GetParam().key, events);
     EXPECT_EQ(events.reports, GetParam().reports);
 }
@@ -110,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Presses, WebPressTest,
         PressCase { "noGlyph", text(U'€', "KeyE"), {} },
         PressCase { "deadKey", named("Dead", "BracketRight"), {} },
         PressCase { "ctrlPause", named("Pause", "Pause", false, true), { InputEvent::breakRequest() } }),
-    host::CaseNamed());
+    testsupport::CaseNamed());
 
 } // namespace

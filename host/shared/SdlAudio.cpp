@@ -6,9 +6,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <semaphore>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -21,17 +27,29 @@ namespace host {
 namespace {
 
 constexpr int deviceRate = 48'000;
+// What a sound server holds of the stream: what it plays while SDL's thread, and the server's
+// own thread that carries the stream's samples to its sink, wait for a processor. SDL's
+// PulseAudio stream would hold one callback and no more, and 20 ms ran dry on a desktop with
+// every core busy; libpulse takes the length from its environment, so the callbacks can stay
+// short (PipeWire's PulseAudio server reads the same; a player's own setting is kept).
+constexpr const char* serverBufferMilliseconds = "60";
 // 20 ms a callback: a whole number of milliseconds, which keeps SDL's timer-driven drivers
-// (disk, dummy) at the real pace.
+// (disk, dummy) at the real pace, and the pace of a device whose server went away.
 constexpr int callbackSamples = 960;
-// The device plays a run this far behind the sample it stands at when the run begins: room for
-// the callback that hands out a sound's first sample before it is due, for the game's thread
-// waking up late, and for the sound server's clock drifting from the host's over the melody.
-constexpr std::int64_t leadSamples = deviceRate / 25;
+// The device plays a run this far behind the sample it stands at when the run begins: a
+// callback hands out its samples up to a callback before they are played, and the game's
+// thread, which queues each sound as the one before it begins, is still in time when it wakes
+// up late by the other 80 ms (up to 90 ms was seen with every core busy, and more only where
+// other work kept several threads waiting for each core); the server's clock drifts from the
+// host's by far less than a millisecond over the longest run. From a tone call to its first
+// sample at the server that makes the lead and most of the server's buffer, under 150 ms:
+// inaudible in a game whose sounds answer no key, where a gap in the melody is not.
+constexpr std::int64_t leadSamples = deviceRate / 10;
 // A stream that has just opened takes its first callback and most of a second one at once, to
 // fill the sound server's buffer, and then stands where a running one would stand three
 // quarters of a callback after the sample it began with.
 constexpr std::int64_t startOfAFreshStream = callbackSamples * 3 / 4;
+constexpr auto callbackTime = std::chrono::milliseconds(callbackSamples * 1000 / deviceRate);
 
 // The audio libraries below SDL write their complaints about missing devices to standard error,
 // which is the player's terminal: while the device is being opened it goes nowhere.
@@ -77,6 +95,12 @@ void preferRealTime()
 // and opened again when the next run is queued: an SDL device that is merely paused still
 // wakes up for every callback, and keeps a sound server awake. The run waits in the queue
 // while the device opens, and the lead is still before it.
+//
+// A sound server can go away while the game plays (a desktop's sound restarting, a headset
+// switched). While no device opens, the same thread stands in for one, taking the samples at
+// the device's pace: the game keeps its timing, silently, and the thread tries for a new device
+// twice a second, and whenever a run begins: the first sound after the server is back is heard
+// whole, and what follows it.
 class SdlAudioSink final : public console::StreamingAudioSink {
 public:
     SdlAudioSink()
@@ -97,20 +121,28 @@ public:
     SdlAudioSink(const SdlAudioSink&) = delete;
     SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
-    bool open()
+    bool open(std::string* failure)
     {
         const QuietStandardError quiet;
+        setenv("PULSE_LATENCY_MSEC", serverBufferMilliseconds, 0);
         m_initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!m_initialised || !openDevice())
+        if (!m_initialised || !replaceDevice()) {
+            if (failure)
+                *failure = SDL_GetError();
             return false;
+        }
         m_keeper = std::thread([this] { keepDevice(); });
         return true;
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
     static constexpr std::int64_t idleSamples = deviceRate;
+    static constexpr auto retryTime = std::chrono::milliseconds(500);
 
-    bool openDevice()
+    // A device is opened paused, so that its callback does not run until the one it replaces
+    // is closed: the samples have one taker at a time.
+    bool replaceDevice()
     {
         SDL_AudioSpec wanted {};
         wanted.freq = deviceRate;
@@ -120,12 +152,15 @@ private:
         wanted.callback = &SdlAudioSink::callback;
         wanted.userdata = this;
         SDL_AudioSpec obtained {};
+        const SDL_AudioDeviceID fresh = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (fresh == 0)
+            return false;
+        closeDevice();
+        m_clock.forget();
+        m_standingIn = false;
         m_idleReported = false;
         m_threadPrepared = false;
-        m_clock.forget();
-        m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-        if (m_device == 0)
-            return false;
+        m_device = fresh;
         SDL_PauseAudioDevice(m_device, 0);
         return true;
     }
@@ -139,28 +174,92 @@ private:
         m_clock.forget();
     }
 
+    // A device whose server went away is stopped for good: SDL plays it to nowhere.
+    bool deviceLost() const { return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED; }
+
     void runQueued() override
     {
         const std::lock_guard lock(m_deviceLock);
-        if (m_device != 0)
+        if (m_device != 0 && !deviceLost())
             return;
         const QuietStandardError quiet;
-        openDevice();
+        if (!replaceDevice())
+            standInForTheDevice();
     }
 
-    // Closes the device once the callback reports it idle, unless a run was queued meanwhile.
+    // A device that loses its server may be held up a second or two before SDL gives it up,
+    // and SDL then calls it back only about at its pace: what it had not yet taken would be
+    // heard when a new device opens. The stand-in takes that at once, unheard, up to where the
+    // device's clock says the device would be, drops the rest of what was queued before the
+    // server went, and then keeps the device's pace to the sample.
+    void standInForTheDevice()
+    {
+        const std::optional<std::int64_t> due = m_clock.positionAt(monotonicNow());
+        closeDevice();
+        while (due && devicePosition() < *due)
+            fill(m_nowhere);
+        dropQueued();
+        if (m_standingIn)
+            return;
+        m_standingIn = true;
+        m_nextFill = Clock::now();
+        m_wake.release();
+    }
+
+    // Closes the device once the callback reports it idle, unless a run was queued meanwhile;
+    // stands in for a device that would not open until it has played what was queued; and
+    // tries for a new device while there is none or the one there was lost its server.
     void keepDevice()
     {
+        auto nextTry = Clock::now() + retryTime;
         for (;;) {
-            m_wake.acquire();
+            const bool woken = waitForWork(nextTry);
             if (m_quit)
                 return;
             const std::lock_guard lock(m_deviceLock);
-            if (idle())
-                closeDevice();
-            else
-                m_idleReported = false;
+            while (m_standingIn && Clock::now() >= m_nextFill) // catching up after a late wake-up
+                standIn();
+            if (woken) {
+                if (idle())
+                    closeDevice();
+                else
+                    m_idleReported = false;
+            }
+            if ((m_standingIn || deviceLost()) && Clock::now() >= nextTry) {
+                const QuietStandardError quiet;
+                if (!replaceDevice() && deviceLost())
+                    standInForTheDevice();
+                nextTry = Clock::now() + retryTime;
+            }
         }
+    }
+
+    // Whether the idle callback or a run that began standing in woke it up.
+    bool waitForWork(Clock::time_point nextTry)
+    {
+        std::optional<Clock::time_point> until;
+        {
+            const std::lock_guard lock(m_deviceLock);
+            if (m_device != 0 || m_standingIn)
+                until = m_standingIn ? std::min(m_nextFill, nextTry) : nextTry;
+        }
+        if (!until) {
+            m_wake.acquire();
+            return true;
+        }
+        return m_wake.try_acquire_until(*until);
+    }
+
+    // One callback's worth, as a device would take it when it is due, until the queue has been
+    // idle a second.
+    void standIn()
+    {
+        const std::int64_t first = devicePosition();
+        fill(m_nowhere);
+        m_clock.noteCallback(monotonicNow(), first);
+        m_nextFill += callbackTime;
+        if (idle())
+            m_standingIn = false;
     }
 
     static void SDLCALL callback(void* userdata, Uint8* stream, int bytes)
@@ -173,7 +272,9 @@ private:
         const console::Nanoseconds start = monotonicNow();
         const std::int64_t first = self->devicePosition();
         self->fill({ samples, count });
-        self->m_clock.noteCallback(start, first);
+        // Once SDL has given the device up, its callbacks keep no time of the device's.
+        if (SDL_GetAudioDeviceStatus(self->m_device) != SDL_AUDIO_STOPPED)
+            self->m_clock.noteCallback(start, first);
         if (!self->m_idleReported && self->idle()) {
             self->m_idleReported = true;
             self->m_wake.release();
@@ -188,9 +289,13 @@ private:
         return m_clock.positionAt(time).value_or(devicePosition() + startOfAFreshStream);
     }
 
-    SDL_AudioDeviceID m_device = 0;
+    std::atomic<SDL_AudioDeviceID> m_device { 0 }; // changed under the lock, read by the callback too
     bool m_initialised = false;
-    std::mutex m_deviceLock; // opening and closing, on the game's thread and the keeper's
+    // Opening, closing and standing in, on the game's thread and the keeper's.
+    std::mutex m_deviceLock;
+    bool m_standingIn = false;
+    Clock::time_point m_nextFill;
+    std::array<std::int16_t, callbackSamples> m_nowhere {};
     std::thread m_keeper;
     std::counting_semaphore<> m_wake { 0 };
     std::atomic<bool> m_idleReported { false };
@@ -201,10 +306,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<console::AudioSink> openSdlAudio()
+std::unique_ptr<console::AudioSink> openSdlAudio(std::string* failure)
 {
     auto sink = std::make_unique<SdlAudioSink>();
-    if (!sink->open())
+    if (!sink->open(failure))
         return nullptr;
     return sink;
 }

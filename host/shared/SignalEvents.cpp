@@ -4,12 +4,37 @@
 
 namespace host {
 
-SignalEvents::SignalEvents(std::initializer_list<int> signals)
-    : m_wakeSignal(*signals.begin())
+bool ignoredFromTheStart(int signalNumber)
+{
+    struct sigaction current {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
+        && current.sa_handler == SIG_IGN;
+}
+
+std::vector<int> endingSignals()
+{
+    std::vector<int> signals = { SIGTERM, SIGHUP, SIGINT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+        SIGIO, SIGPWR };
+#if defined(SIGSTKFLT)
+    signals.push_back(SIGSTKFLT);
+#endif
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+        signals.push_back(signalNumber);
+    return signals;
+}
+
+// A blocked signal is kept pending even while it is ignored, for sigwait to take: an ignored
+// one is not blocked at all, so that the system goes on ignoring it.
+SignalEvents::SignalEvents(const std::vector<int>& signals)
 {
     sigemptyset(&m_signals);
-    for (int signalNumber : signals)
+    for (int signalNumber : signals) {
+        if (ignoredFromTheStart(signalNumber))
+            continue;
         sigaddset(&m_signals, signalNumber);
+        if (m_wakeSignal == 0)
+            m_wakeSignal = signalNumber;
+    }
     pthread_sigmask(SIG_BLOCK, &m_signals, &m_previousMask);
 }
 
@@ -30,6 +55,8 @@ void SignalEvents::stop()
 
 void SignalEvents::start(std::function<void(int)> deliver)
 {
+    if (m_wakeSignal == 0)
+        return;
     m_watcher = std::thread([this, deliver = std::move(deliver)] { watch(deliver); });
 }
 

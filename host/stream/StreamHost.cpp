@@ -1,67 +1,18 @@
 #include "host/stream/StreamHost.h"
 
-#include "console/Cp437.h"
 #include "host/Hosts.h"
 #include "host/shared/SystemClock.h"
-#include "host/shared/WriteAll.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <unistd.h>
 
 namespace host {
 
-using console::Nanoseconds;
-using console::Screen;
-using console::textColumns;
-using console::textRows;
-using console::textWindowRows;
-
-namespace {
-
-constexpr std::size_t flushThreshold = 4096;
-
-bool blankCell(const console::Cell& cell) { return !cell.hasText || console::unicodeOf(cell.character) == U' '; }
-
-// The last column of a row that shows something, 0 for an empty row.
-int lastShownColumn(const Screen& screen, int row)
-{
-    int column = textColumns;
-    while (column > 0 && blankCell(screen.cell(row, column)))
-        --column;
-    return column;
-}
-
-// The cells as UTF-8, every byte as its glyph, so that no control byte reaches the output.
-std::string textOf(const Screen& screen, int row, int firstColumn, int lastColumn)
-{
-    std::string text;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        const console::Cell& cell = screen.cell(row, column);
-        console::appendUtf8(text, cell.hasText ? console::unicodeOf(cell.character) : U' ');
-    }
-    return text;
-}
-
-} // namespace
-
 StreamHost::StreamHost(int input, int output, std::optional<console::TimeOfDay> startTime)
-    : m_output(output)
+    : m_transcript(output)
     , m_input(input)
     , m_startTime(startTime)
 {
-}
-
-StreamHost::~StreamHost()
-{
-    flush();
-}
-
-void StreamHost::restoreDisplay()
-{
-    if (m_screen)
-        writePendingOutput(*m_screen);
-    flush();
 }
 
 console::TimeOfDay StreamHost::timeOfDay()
@@ -81,174 +32,35 @@ console::TimeOfDay StreamHost::timeOfDay()
 }
 
 // Time passes only here: a wait with a deadline ends at it at once. A wait for a key returns
-// at once too, there being no keyboard; it is where the game waits on a laid-out page, so the
-// page is written here.
-void StreamHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents&)
+// at once too, there being no keyboard; it is where the game waits on a laid-out page, which
+// the transcript writes then.
+void StreamHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
 {
-    if (deadline) {
+    if (deadline)
         m_now = std::max(m_now, *deadline);
-        return;
-    }
-    if (m_screen && m_laidOut) {
-        writeRows(*m_screen, 1, textRows);
-        m_laidOut = false;
-    }
-    flush();
+    else
+        m_transcript.keyWait();
+    endIfOutputFailed(events);
 }
 
-std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents&)
+std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents& events)
 {
-    flush();
+    m_transcript.flush();
+    if (endIfOutputFailed(events))
+        return std::nullopt;
     const InputStream::Result result = m_input.read(-1);
     if (result.status != InputStream::Status::Byte)
         return std::nullopt;
     return result.byte;
 }
 
-void StreamHost::typedLineBegins(const Screen& screen)
+// The game's output is what a script or a file wants from it: without it, it ends as having
+// failed.
+bool StreamHost::endIfOutputFailed(console::HostEvents& events)
 {
-    m_screen = &screen;
-    writePrompt(screen);
-    m_typing = true;
-    m_lineDone = false;
-    m_heldRows.clear();
-}
-
-void StreamHost::typedLineEnds(const Screen&)
-{
-    m_lineDone = true;
-}
-
-void StreamHost::lineEnding(const Screen& screen, int row)
-{
-    m_screen = &screen;
-    if (m_laidOut)
-        return;
-    if (!m_typing)
-        writeRow(screen, row);
-    else if (m_lineDone)
-        finishTypedLine(screen, row);
-    else
-        m_heldRows.push_back(row);
-    followScroll(screen, row);
-}
-
-void StreamHost::screenCleared(const Screen& screen)
-{
-    m_screen = &screen;
-    m_laidOut = false;
-    m_typing = false;
-    m_heldRows.clear();
-    m_partialRow = 0;
-    if (m_pageWritten)
-        m_separatorDue = true;
-    m_pageWritten = false;
-}
-
-void StreamHost::cursorLocated(const Screen& screen)
-{
-    m_screen = &screen;
-    m_laidOut = true;
-}
-
-// The prompt: the cursor's row up to the cursor, blanks included, and no end of line yet. A
-// laid-out page above it comes first.
-void StreamHost::writePrompt(const Screen& screen)
-{
-    const console::TextPosition cursor = screen.cursor();
-    if (m_laidOut) {
-        writeRows(screen, 1, cursor.row - 1);
-        m_laidOut = false;
-    }
-    const int length = std::min(cursor.column, textColumns + 1) - 1;
-    append(textOf(screen, cursor.row, 1, length));
-    m_partialRow = cursor.row;
-    m_partialLength = length;
-}
-
-// The rows of the typed line down to the row that Enter ended. Rows below it that the line
-// once filled are no longer part of it: the output that follows writes over them.
-void StreamHost::finishTypedLine(const Screen& screen, int endingRow)
-{
-    std::erase_if(m_heldRows, [endingRow](int row) { return row >= endingRow; });
-    m_heldRows.push_back(endingRow);
-    std::sort(m_heldRows.begin(), m_heldRows.end());
-    for (int row : m_heldRows)
-        writeRow(screen, row);
-    m_heldRows.clear();
-    m_typing = false;
-}
-
-void StreamHost::writeRow(const Screen& screen, int row)
-{
-    const int first = row == m_partialRow ? m_partialLength + 1 : 1;
-    if (row == m_partialRow)
-        m_partialRow = 0;
-    append(textOf(screen, row, first, lastShownColumn(screen, row)) + "\n");
-}
-
-// Rows top to bottom, down to the last one that shows anything.
-void StreamHost::writeRows(const Screen& screen, int firstRow, int lastRow)
-{
-    while (lastRow >= firstRow && lastShownColumn(screen, lastRow) == 0)
-        --lastRow;
-    for (int row = firstRow; row <= lastRow; ++row)
-        writeRow(screen, row);
-}
-
-// Whatever is on the screen and not out yet, when the program ends.
-void StreamHost::writePendingOutput(const Screen& screen)
-{
-    if (m_laidOut) {
-        writeRows(screen, 1, textRows);
-        m_laidOut = false;
-        return;
-    }
-    const int cursorRow = screen.cursor().row;
-    if (m_typing) {
-        finishTypedLine(screen, cursorRow);
-        return;
-    }
-    if (cursorRow == m_partialRow || lastShownColumn(screen, cursorRow) > 0)
-        writeRow(screen, cursorRow);
-}
-
-// An end of line on row 24 or 25 scrolls the text window: the rows that are held move up with
-// it, and the top row, about to leave the screen, is written now.
-void StreamHost::followScroll(const Screen& screen, int endingRow)
-{
-    if (endingRow < textWindowRows)
-        return;
-    std::vector<int> moved;
-    for (int row : m_heldRows) {
-        if (row == 1)
-            writeRow(screen, row);
-        else
-            moved.push_back(row > textWindowRows ? row : row - 1);
-    }
-    m_heldRows = std::move(moved);
-    if (m_partialRow >= 1 && m_partialRow <= textWindowRows)
-        --m_partialRow;
-}
-
-void StreamHost::append(const std::string& text)
-{
-    if (text.empty())
-        return;
-    if (m_separatorDue) {
-        m_buffer += '\n';
-        m_separatorDue = false;
-    }
-    m_buffer += text;
-    m_pageWritten = true;
-    if (m_buffer.size() >= flushThreshold)
-        flush();
-}
-
-void StreamHost::flush()
-{
-    writeAll(m_output, m_buffer);
-    m_buffer.clear();
+    if (m_transcript.outputFailed())
+        events.endRequest(1);
+    return m_transcript.outputFailed();
 }
 
 std::unique_ptr<console::Host> makeStreamHost()

@@ -1,9 +1,10 @@
 #include "host/terminal/TerminalHost.h"
 
 #include "host/Hosts.h"
-#include "host/shared/SdlAudio.h"
+#include "host/shared/AudioOutput.h"
 #include "host/shared/SystemClock.h"
 #include "host/shared/WriteAll.h"
+#include "host/terminal/TerminalAbilities.h"
 #include "host/terminal/TerminalRestore.h"
 
 #include <algorithm>
@@ -34,13 +35,14 @@ timespec timespecOf(Nanoseconds duration)
 } // namespace
 
 TerminalHost::TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
-    std::unique_ptr<console::AudioSink> audio, TerminalCharset charset)
+    AudioOutput audio, TerminalCharset charset, TerminalTakeover takeover)
     : m_terminal(terminal)
     , m_output(output)
     , m_screen(depth, charset)
     , m_keys(charset)
     , m_signals(std::move(signals))
     , m_audio(std::move(audio))
+    , m_takeover(takeover)
     , m_input(STDIN_FILENO)
     , m_inputRedirected(standardInputIsStream())
 {
@@ -55,7 +57,7 @@ TerminalHost::~TerminalHost()
 
 bool TerminalHost::start()
 {
-    return m_signals->install() && takeOverTerminal(m_terminal, m_output);
+    return m_signals->install() && takeOverTerminal(m_terminal, m_output, m_takeover);
 }
 
 void TerminalHost::enterGraphicsMode()
@@ -80,16 +82,10 @@ void TerminalHost::restoreDisplay()
 {
     m_graphics = false;
     if (m_transcript)
-        m_transcript->restoreDisplay();
+        m_transcript->finish();
     releaseTerminal();
-    write(m_leftMessages);
-    m_leftMessages.clear();
-}
-
-void TerminalHost::leaveMessage(std::string_view text)
-{
-    m_leftMessages.append(text);
-    m_leftMessages += '\n';
+    m_leftMessages.writeTo(m_output);
+    m_audio.tellWhySilent();
 }
 
 Nanoseconds TerminalHost::now()
@@ -112,7 +108,7 @@ void TerminalHost::pollEvents(console::HostEvents& events)
 void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
 {
     if (m_transcript && !deadline)
-        m_transcript->waitForEvents(std::nullopt, events);
+        m_transcript->keyWait();
     while (!waitOnce(deadline, events)) {
         if (deadline && now() >= *deadline)
             return;
@@ -220,7 +216,9 @@ void TerminalHost::handleSignals(console::HostEvents& events)
                 write(m_screen.redraw());
             break;
         case SIGCONT:
-            // Back from a stop: the shell had the terminal meanwhile.
+            // Back from a stop: the shell had the terminal meanwhile, and the sound stood still.
+            if (const Nanoseconds stoppedFor = m_signals->takeStoppedTime(); stoppedFor > 0)
+                events.continuedAfterStop(stoppedFor);
             reapplyTerminal();
             if (m_graphics)
                 write(m_screen.redraw());
@@ -248,27 +246,31 @@ void TerminalHost::write(std::string_view bytes)
 }
 
 // The terminal shows the game, or, with the output redirected and the keyboard still the
-// terminal, only reads the keys for it.
+// terminal, only reads the keys for it. A terminal that cannot place the cursor gets the text
+// that the output would get.
 std::unique_ptr<console::Host> makeTerminalHost()
 {
-    const bool transcript = !isatty(STDOUT_FILENO);
-    if (transcript && !isatty(STDIN_FILENO))
+    const bool outputRedirected = !isatty(STDOUT_FILENO);
+    if (outputRedirected && !isatty(STDIN_FILENO))
         return nullptr;
+    const TerminalAbilities abilities = terminalAbilitiesOf(std::getenv("COLORTERM"), std::getenv("TERM"));
+    const bool transcript = outputRedirected || !abilities.addressesCursor;
+    TerminalTakeover takeover;
+    takeover.keypadMode = abilities.keypadMode;
+    takeover.alternateScreen = abilities.alternateScreen;
+    takeover.outputProcessing = transcript && !outputRedirected;
     const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (terminal < 0)
         return nullptr;
     // Before the audio device starts its threads, so that every thread leaves the signals to
     // the watcher.
     auto signals = std::make_unique<TerminalSignals>();
-    std::unique_ptr<console::AudioSink> audio = openSdlAudio();
-    if (!audio)
-        audio = std::make_unique<console::SilentAudioSink>();
-    const ColourDepth depth = colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
+    AudioOutput audio = AudioOutput::open();
     // The locale says what the terminal can show: UTF-8, or a set of single bytes.
-    auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, depth, std::move(signals),
-        std::move(audio), terminalCharsetOfLocale());
+    auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, abilities.depth,
+        std::move(signals), std::move(audio), terminalCharsetOfLocale(), takeover);
     if (transcript)
-        host->writeTranscript(std::make_unique<StreamHost>(-1, STDOUT_FILENO));
+        host->writeTranscript(std::make_unique<Transcript>(STDOUT_FILENO));
     if (!host->start())
         return nullptr;
     return host;

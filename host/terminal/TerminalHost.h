@@ -5,12 +5,15 @@
 // terminal in raw mode, the sound on the audio device when there is one.
 //
 // With the screen output redirected (`molventarik > game.txt` at a shell) the keyboard is still
-// the terminal's, and the game goes to the output as the stream host writes it: as text.
+// the terminal's, and the game goes to the output as text (host/shared/Transcript.h).
 
 #include "console/Host.h"
+#include "host/shared/AudioOutput.h"
 #include "host/shared/InputStream.h"
-#include "host/stream/StreamHost.h"
+#include "host/shared/LeftMessages.h"
+#include "host/shared/Transcript.h"
 #include "host/terminal/TerminalKeys.h"
+#include "host/terminal/TerminalRestore.h"
 #include "host/terminal/TerminalScreen.h"
 #include "host/terminal/TerminalSignals.h"
 
@@ -27,15 +30,16 @@ public:
     // screen in the characters of `charset`; `signals` were made before any thread started.
     // Call start() before anything else.
     TerminalHost(int terminal, int output, ColourDepth depth, std::unique_ptr<TerminalSignals> signals,
-        std::unique_ptr<console::AudioSink> audio, TerminalCharset charset = TerminalCharset::Utf8);
+        AudioOutput audio, TerminalCharset charset = TerminalCharset::Utf8, TerminalTakeover takeover = {});
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     // Raw mode and the signal watcher; false when the terminal cannot be set up.
     bool start();
-    // The screen goes to this transcript instead of the terminal. Before start().
-    void writeTranscript(std::unique_ptr<StreamHost> transcript) { m_transcript = std::move(transcript); }
+    // The screen goes to this transcript instead of the terminal (or, on a terminal that cannot
+    // place the cursor, as the terminal's text). Before start().
+    void writeTranscript(std::unique_ptr<Transcript> transcript) { m_transcript = std::move(transcript); }
 
     // console::Host
     void enterGraphicsMode() override;
@@ -48,10 +52,10 @@ public:
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return m_transcript != nullptr; }
-    console::ScreenListener* screenListener() override { return m_transcript ? m_transcript->screenListener() : nullptr; }
-    void leaveMessage(std::string_view text) override;
+    console::ScreenListener* screenListener() override { return m_transcript.get(); }
+    void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
     void beep() override;
-    console::AudioSink& audio() override { return *m_audio; }
+    console::AudioSink& audio() override { return m_audio.sink(); }
 
 private:
     // One look at the terminal, the signals and (when asked) the input stream, waiting until
@@ -69,15 +73,16 @@ private:
     TerminalScreen m_screen;
     TerminalKeys m_keys;
     std::unique_ptr<TerminalSignals> m_signals;
-    std::unique_ptr<console::AudioSink> m_audio;
+    AudioOutput m_audio;
+    TerminalTakeover m_takeover;
     InputStream m_input;
     bool m_inputRedirected;
     bool m_graphics = false;
     bool m_keyboardGone = false;
     bool m_delivered = false; // by the look at the devices now under way
     console::Nanoseconds m_lastKeyboardByte = 0;
-    std::string m_leftMessages; // for the terminal once it is given back
-    std::unique_ptr<StreamHost> m_transcript;
+    LeftMessages m_leftMessages; // for the terminal once it is given back
+    std::unique_ptr<Transcript> m_transcript;
 };
 
 } // namespace host

@@ -24,6 +24,8 @@ int terminalDescriptor = -1;
 int outputDescriptor = -1;
 termios originalMode {};
 termios rawMode {};
+bool keypadWanted = true;
+bool alternateScreen = true;
 // What the program has taken, and what of it the terminal shows now. Lock-free, so that a
 // signal handler may change them.
 std::atomic<int> wanted { 0 };
@@ -32,6 +34,15 @@ std::atomic<int> applied { 0 };
 constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 // Attributes off, wrap on, cursor shown, the normal screen back.
 constexpr char leaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Without an alternate screen: the same on the one screen, which is then cleared.
+constexpr char enterOneScreenSequence[] = "\x1b[?25l\x1b[?7l";
+constexpr char leaveOneScreenSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[H\x1b[2J";
+
+template<std::size_t size>
+void writeSequence(int descriptor, const char (&sequence)[size])
+{
+    writeAll(descriptor, sequence, size - 1);
+}
 constexpr char keypadOnSequence[] = "\x1b=";
 constexpr char keypadOffSequence[] = "\x1b>";
 
@@ -40,7 +51,10 @@ void apply(int what)
     if ((what & RawMode) && tcsetattr(terminalDescriptor, TCSANOW, &rawMode) == 0)
         applied.fetch_or(RawMode);
     if (what & FullScreen) {
-        writeAll(outputDescriptor, enterSequence, sizeof enterSequence - 1);
+        if (alternateScreen)
+            writeSequence(outputDescriptor, enterSequence);
+        else
+            writeSequence(outputDescriptor, enterOneScreenSequence);
         applied.fetch_or(FullScreen);
     }
     // The keypad belongs to the keyboard's terminal, wherever the screen goes.
@@ -52,21 +66,25 @@ void apply(int what)
 
 } // namespace
 
-bool takeOverTerminal(int terminal, int output)
+bool takeOverTerminal(int terminal, int output, TerminalTakeover takeover)
 {
     if (tcgetattr(terminal, &originalMode) != 0)
         return false;
     terminalDescriptor = terminal;
     outputDescriptor = output;
+    keypadWanted = takeover.keypadMode;
+    alternateScreen = takeover.alternateScreen;
     rawMode = originalMode;
     rawMode.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-    rawMode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (!takeover.outputProcessing)
+        rawMode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     rawMode.c_cflag |= CS8;
     rawMode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     rawMode.c_cc[VMIN] = 1;
     rawMode.c_cc[VTIME] = 0;
-    wanted.fetch_or(RawMode | Keypad);
-    apply(RawMode | Keypad);
+    const int taken = RawMode | (keypadWanted ? Keypad : 0);
+    wanted.fetch_or(taken);
+    apply(taken);
     return (applied.load() & RawMode) != 0;
 }
 
@@ -80,8 +98,10 @@ void restoreTerminal()
 {
     const int errorBefore = errno;
     const int taken = applied.exchange(0);
-    if (taken & FullScreen)
-        writeAll(outputDescriptor, leaveSequence, sizeof leaveSequence - 1);
+    if ((taken & FullScreen) && alternateScreen)
+        writeSequence(outputDescriptor, leaveSequence);
+    else if (taken & FullScreen)
+        writeSequence(outputDescriptor, leaveOneScreenSequence);
     if (taken & Keypad)
         writeAll(terminalDescriptor, keypadOffSequence, sizeof keypadOffSequence - 1);
     // Keys typed but not read stay out of the shell that takes the terminal next.

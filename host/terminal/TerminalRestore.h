@@ -7,10 +7,20 @@
 
 namespace host {
 
+// What the terminal is asked for besides raw mode.
+struct TerminalTakeover {
+    // The keypad's application mode, where the terminal has one.
+    bool keypadMode = true;
+    // The alternate screen; without one the screen is cleared when it is given back.
+    bool alternateScreen = true;
+    // Line feeds written as the terminal's new lines, for text that goes to it line by line.
+    bool outputProcessing = false;
+};
+
 // Remembers the terminal's mode and puts it into raw mode: no echo, no line editing, no
 // signals from keys, every byte as it comes; and the keypad into application mode. False when
 // the terminal cannot be set up.
-bool takeOverTerminal(int terminal, int output);
+bool takeOverTerminal(int terminal, int output, TerminalTakeover takeover = {});
 // The alternate screen with the cursor hidden and no automatic wrap at the right edge.
 void enterFullScreen();
 

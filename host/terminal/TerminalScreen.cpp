@@ -277,7 +277,8 @@ std::string TerminalScreen::drawChangedCells()
     std::string out;
     int nextRow = -1;
     int nextColumn = -1;
-    for (int row = 1; row <= textRows; ++row) {
+    const int shownRows = std::min(textRows, m_rows);
+    for (int row = 1; row <= shownRows; ++row) {
         for (int column = 1; column <= textColumns; ++column) {
             const auto index = static_cast<std::size_t>((row - 1) * textColumns + (column - 1));
             const TerminalCell& cell = m_wanted[index];
@@ -298,7 +299,7 @@ std::string TerminalScreen::drawChangedCells()
 std::string TerminalScreen::tooSmallMessage()
 {
     const std::string size = std::to_string(m_columns) + " \xc3\x97 " + std::to_string(m_rows);
-    const std::string words = "Molventarik needs a terminal of at least 80 \xc3\x97 25 characters; this one is " + size
+    const std::string words = "Molventarik needs a terminal of at least 80 \xc3\x97 24 characters; this one is " + size
         + ". Please make it larger: the game goes on meanwhile.";
     std::string out = "\x1b[H";
     // Broken at blanks to the terminal's width, so that nothing wraps or scrolls.
@@ -362,8 +363,10 @@ void TerminalScreen::appendAttributes(std::string& out, const TerminalCell& cell
         m_underline = cell.underline;
     }
     if (m_foreground != cell.foreground) {
-        separate();
-        appendColour(parameters, cell.foreground, false);
+        if (m_depth != ColourDepth::Monochrome) {
+            separate();
+            appendColour(parameters, cell.foreground, false);
+        }
         m_foreground = cell.foreground;
     }
     if (m_background != cell.background) {
@@ -394,6 +397,14 @@ void TerminalScreen::appendColour(std::string& out, std::uint8_t colour, bool ba
         return;
     case ColourDepth::Palette16:
         appendNumber(out, (background ? 40 : 30) + ansiColours[colour & 15]);
+        return;
+    case ColourDepth::Palette8:
+        if (!background)
+            out += (colour & 8) ? "1;" : "22;";
+        appendNumber(out, (background ? 40 : 30) + ansiColours[colour & 7]);
+        return;
+    case ColourDepth::Monochrome:
+        out += (colour & 15) != 0 ? "7" : "27";
         return;
     }
 }

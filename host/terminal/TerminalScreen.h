@@ -1,6 +1,6 @@
 #pragma once
 
-// The 80 × 25 cells of the screen drawn into a terminal with colour escape sequences. Each frame
+// The 80 × 25 cells of the screen drawn into a terminal (of 80 × 24 at least, without row 25) with colour escape sequences. Each frame
 // writes only the cells whose look changed since the last one. A cell shows its text in the
 // cell's colour; a cell that holds no text but has pixels drawn in it (the title's triangle)
 // shows a character shaped like those pixels: a diagonal, a line, a dot, a block.
@@ -18,9 +18,12 @@ enum class ColourDepth {
     TrueColour, // 24-bit colour
     Palette256, // xterm's 256 colours
     Palette16,  // the eight colours and their bright forms
+    Palette8,   // the eight colours, bold for the bright forms of the text's
+    Monochrome, // none: a coloured background shows as reverse video
 };
 
-// From the terminal's own description of itself (COLORTERM and TERM; either may be null).
+// From the names the terminal goes by (COLORTERM and TERM; either may be null), for a terminal
+// that terminfo does not describe.
 ColourDepth colourDepthOf(const char* colorTerm, const char* term);
 
 // What one terminal cell shows: a character, colour numbers of the 16-colour palette.
@@ -45,7 +48,9 @@ public:
 
     // The terminal's size in characters. The next bytes draw everything anew.
     void setSize(int columns, int rows);
-    bool fits() const { return m_columns >= console::textColumns && m_rows >= console::textRows; }
+    // The game never writes the bottom row (a function-key row it does not use), so the common
+    // 80 × 24 terminal shows all of it but that row.
+    bool fits() const { return m_columns >= console::textColumns && m_rows >= minimumRows; }
 
     // The bytes that bring the terminal to the screen's picture.
     std::string frame(const console::Screen& screen);
@@ -55,6 +60,7 @@ public:
 
 private:
     static constexpr int cellCount = console::textColumns * console::textRows;
+    static constexpr int minimumRows = console::textRows - 1;
 
     std::string drawChangedCells();
     std::string tooSmallMessage();

@@ -1,5 +1,6 @@
 #include "host/terminal/TerminalSignals.h"
 
+#include "host/shared/SystemClock.h"
 #include "host/terminal/TerminalRestore.h"
 
 #include <cerrno>
@@ -11,7 +12,16 @@ namespace host {
 
 namespace {
 
-constexpr int crashSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT };
+// A fault's signal goes to the thread that caused it, as do SIGPIPE and SIGXFSZ to the thread
+// whose write failed: none of them could wait for the watcher.
+constexpr int handledSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGPIPE, SIGXFSZ };
+
+std::vector<int> watchedSignals()
+{
+    std::vector<int> signals = endingSignals();
+    signals.insert(signals.end(), { SIGTSTP, SIGCONT, SIGWINCH });
+    return signals;
+}
 
 // The terminal first, then whatever the signal does by default.
 void restoreAndReraise(int signalNumber)
@@ -24,7 +34,7 @@ void restoreAndReraise(int signalNumber)
 } // namespace
 
 TerminalSignals::TerminalSignals()
-    : m_watcher({ SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT, SIGWINCH })
+    : m_watcher(watchedSignals())
 {
 }
 
@@ -40,8 +50,9 @@ bool TerminalSignals::install()
     action.sa_handler = restoreAndReraise;
     action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : crashSignals)
-        sigaction(signalNumber, &action, nullptr);
+    for (int signalNumber : handledSignals)
+        if (!ignoredFromTheStart(signalNumber) && sigaction(signalNumber, &action, nullptr) == 0)
+            m_handled.push_back(signalNumber);
     m_watcher.start([this](int signalNumber) { deliver(signalNumber); });
     m_installed = true;
     return true;
@@ -53,8 +64,9 @@ void TerminalSignals::uninstall()
         return;
     m_installed = false;
     m_watcher.stop();
-    for (int signalNumber : crashSignals)
+    for (int signalNumber : m_handled)
         std::signal(signalNumber, SIG_DFL);
+    m_handled.clear();
     ::close(m_writeEnd);
     ::close(m_readEnd);
     m_writeEnd = -1;
@@ -67,21 +79,25 @@ void TerminalSignals::deliver(int signalNumber)
     case SIGTSTP:
         // Stopped with the terminal given back; once the stop is over (or when nothing could
         // continue the process, so that it is not stopped at all) the terminal is taken again.
-        restoreTerminal();
-        SignalEvents::actAsByDefault(SIGTSTP);
-        reapplyTerminal();
-        notify(SIGCONT);
+        {
+            restoreTerminal();
+            const console::Nanoseconds stoppedAt = monotonicNow();
+            SignalEvents::actAsByDefault(SIGTSTP);
+            m_stoppedFor.fetch_add(monotonicNow() - stoppedAt);
+            reapplyTerminal();
+            notify(SIGCONT);
+        }
         return;
-    case SIGTERM:
-    case SIGHUP:
-    case SIGINT:
+    case SIGCONT:
+    case SIGWINCH:
+        notify(signalNumber);
+        return;
+    default:
+        // One of the signals that end the process.
         if (m_terminationsSeen++ > 0) {
             releaseTerminal();
             SignalEvents::actAsByDefault(signalNumber);
         }
-        notify(signalNumber);
-        return;
-    default:
         notify(signalNumber);
         return;
     }

@@ -94,10 +94,10 @@ void WebHost::beep() { page::beep(); }
 
 void WebHost::exitProgram(int exitStatus) { page::exitProgram(exitStatus); }
 
-// The page's console keeps the report after the screen has gone.
-void WebHost::errorReported(std::string_view report)
+// The page's console keeps the text after the screen has gone.
+void WebHost::leaveMessage(std::string_view text)
 {
-    page::logError(report.data(), static_cast<std::int32_t>(report.size()));
+    page::leaveMessage(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 void WebHost::PageAudioSink::beginRun(console::Nanoseconds origin)

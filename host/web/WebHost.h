@@ -44,7 +44,7 @@ public:
 
     void beep() override;
     console::AudioSink& audio() override { return m_audio; }
-    void errorReported(std::string_view report) override;
+    void leaveMessage(std::string_view text) override;
 
     [[noreturn]] void exitProgram(int exitStatus) override;
 

@@ -35,8 +35,8 @@ MOLVENTARIK_PAGE_FUNCTION(audio_lead) double audioLead();
 [[noreturn]] MOLVENTARIK_PAGE_FUNCTION(exit_program) void exitProgram(std::int32_t exitStatus);
 // A text of the screen for the page's screen reader, in UTF-8 (TranscriptKind).
 MOLVENTARIK_PAGE_FUNCTION(transcript) void transcript(std::int32_t kind, const char* text, std::int32_t length);
-// A run-time error report, for the page's console log.
-MOLVENTARIK_PAGE_FUNCTION(log_error) void logError(const char* text, std::int32_t length);
+// The text the program ends with (the break, a run-time error report), for the page's console log.
+MOLVENTARIK_PAGE_FUNCTION(leave_message) void leaveMessage(const char* text, std::int32_t length);
 }
 
 } // namespace host::page

@@ -12,7 +12,8 @@ extern "C" __attribute__((export_name("molventarik_run"))) int molventarikRun()
 {
     // On the heap: the console's screen alone is larger than a WebAssembly stack likes.
     auto host = std::make_unique<host::WebHost>();
-    auto console = std::make_unique<console::Console>(*host);
+    auto runtime = std::make_unique<console::Runtime>(*host);
+    auto console = std::make_unique<console::Console>(*runtime);
     auto game = std::make_unique<game::Game>(*console);
     return console->run([&] { game->run(); });
 }

@@ -137,6 +137,8 @@ PcKey keyOf(const SDL_Keysym& key)
     return PcKey::Other;
 }
 
+bool isAlt(SDL_Keycode sym) { return sym == SDLK_LALT || sym == SDLK_RALT; }
+
 bool isFullscreenKey(const SDL_Keysym& key)
 {
     const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
@@ -175,17 +177,42 @@ SdlKeys::WindowCommand SdlKeys::keyDown(const SDL_Keysym& key, bool repeat, cons
 {
     if (isFullscreenKey(key)) {
         m_textTaken = false;
+        m_pendingAlt.reset();
         return repeat ? WindowCommand::None : WindowCommand::ToggleFullscreen;
     }
-    const PcKeyPress press = pcKeyOf(key);
+    if (isAlt(key.sym)) {
+        m_textTaken = false;
+        m_pendingAlt = pcKeyOf(key);
+        return WindowCommand::None;
+    }
+    deliverPendingAlt(events);
+    deliver(pcKeyOf(key), events);
+    return WindowCommand::None;
+}
+
+void SdlKeys::keyUp(const SDL_Keysym& key, console::HostEvents& events)
+{
+    m_textTaken = false;
+    if (isAlt(key.sym))
+        deliverPendingAlt(events);
+}
+
+void SdlKeys::deliver(const PcKeyPress& press, console::HostEvents& events)
+{
     const std::optional<console::InputEvent> input = console::inputOf(press);
     if (input)
         console::deliver(*input, events);
     m_textTaken = input && canType(press.key);
-    return WindowCommand::None;
 }
 
-void SdlKeys::keyUp() { m_textTaken = false; }
+void SdlKeys::deliverPendingAlt(console::HostEvents& events)
+{
+    if (!m_pendingAlt)
+        return;
+    const PcKeyPress press = *m_pendingAlt;
+    m_pendingAlt.reset();
+    deliver(press, events);
+}
 
 void SdlKeys::textInput(const char* utf8, console::HostEvents& events)
 {

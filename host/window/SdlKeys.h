@@ -13,12 +13,15 @@
 // - A key-down that delivered swallows the text event SDL sends for the same press (it
 //   comes before the key is released), so that Alt+A is the special key only, never also the
 //   letter. Text that comes with no key-down (an input method, a remapped key) is kept.
-// - Alt+Enter and F11 belong to the window (fullscreen) and never reach the game.
+// - Alt+Enter and F11 belong to the window (fullscreen) and never reach the game, not even as
+//   the press of Alt alone: that one is delivered once Alt goes up or another key down.
 
 #include "console/Host.h"
 #include "console/PcKeyboard.h"
 
 #include <SDL.h>
+
+#include <optional>
 
 namespace host {
 
@@ -31,12 +34,17 @@ public:
     enum class WindowCommand { None, ToggleFullscreen };
 
     WindowCommand keyDown(const SDL_Keysym& key, bool repeat, console::HostEvents& events);
-    void keyUp();
+    void keyUp(const SDL_Keysym& key, console::HostEvents& events);
     void textInput(const char* utf8, console::HostEvents& events);
 
 private:
+    void deliver(const console::PcKeyPress& press, console::HostEvents& events);
+    void deliverPendingAlt(console::HostEvents& events);
+
     // The key pressed last was delivered and is still down: its text is no second event.
     bool m_textTaken = false;
+    // Alt went down alone, the first key of Alt+Enter perhaps: its press waits.
+    std::optional<console::PcKeyPress> m_pendingAlt;
 };
 
 } // namespace host

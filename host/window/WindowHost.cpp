@@ -3,15 +3,15 @@
 #include "host/Hosts.h"
 #include "host/shared/InputPump.h"
 #include "host/shared/InputStream.h"
-#include "host/shared/SdlAudio.h"
 #include "host/shared/SignalEvents.h"
 #include "host/shared/SystemClock.h"
 #include "host/window/WindowBell.h"
 #include "host/window/WindowPresenter.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace host {
 
@@ -41,7 +41,8 @@ const char* videoDrivers()
     return x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland";
 }
 
-// 1280 × 960, or the largest 4:3 that fits the desktop.
+// 1280 × 960, or the largest 4:3 that fits the desktop's usable area with a title bar, but no
+// smaller than the smallest window: a display too small even for that gets the smallest one.
 SDL_Rect initialWindowSize()
 {
     SDL_Rect size { 0, 0, defaultWidth, defaultHeight };
@@ -49,9 +50,9 @@ SDL_Rect initialWindowSize()
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return size;
     const SDL_Rect fit = fourByThreeArea(usable.w, usable.h - titleBarAllowance);
-    if (fit.w < defaultWidth && fit.w >= minimumWidth) {
-        size.w = fit.w;
-        size.h = fit.h;
+    if (fit.w < defaultWidth) {
+        size.w = std::max(fit.w, minimumWidth);
+        size.h = std::max(fit.h, minimumHeight);
     }
     return size;
 }
@@ -81,8 +82,11 @@ std::unique_ptr<WindowHost> WindowHost::open()
 {
     if (!displayPresent())
         return nullptr;
+    // Before SDL opens its connection to the display, which could otherwise be the descriptor
+    // asked about.
+    const bool inputRedirected = standardInputIsStream();
     // Before SDL starts a thread, so that every thread leaves the signals to the watcher.
-    auto signals = std::make_unique<SignalEvents>(std::initializer_list<int> { SIGINT, SIGTERM, SIGHUP });
+    auto signals = std::make_unique<SignalEvents>(std::vector<int> { SIGINT, SIGTERM, SIGHUP });
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
     // SDL's software renderer: a frame is drawn only when the screen changed, a few
@@ -97,7 +101,7 @@ std::unique_ptr<WindowHost> WindowHost::open()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    std::unique_ptr<WindowHost> host(new WindowHost(std::move(signals), firstUserEvent));
+    std::unique_ptr<WindowHost> host(new WindowHost(std::move(signals), firstUserEvent, inputRedirected));
     // The window is made now, hidden, so that a display that cannot show one is found out
     // while the terminal can still take over.
     if (!host->openWindow())
@@ -106,15 +110,13 @@ std::unique_ptr<WindowHost> WindowHost::open()
     return host;
 }
 
-WindowHost::WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent)
+WindowHost::WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent, bool inputRedirected)
     : m_signals(std::move(signals))
     , m_signalEvent(firstUserEvent)
     , m_inputEvent(firstUserEvent + 1)
-    , m_inputRedirected(standardInputIsStream())
-    , m_audio(openSdlAudio())
+    , m_inputRedirected(inputRedirected)
+    , m_audio(AudioOutput::open())
 {
-    if (!m_audio)
-        m_audio = std::make_unique<console::SilentAudioSink>();
 }
 
 // The window stays, hidden once the display is given back, until the program's connections to
@@ -125,7 +127,7 @@ WindowHost::WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEv
 WindowHost::~WindowHost()
 {
     m_input.reset();
-    m_audio.reset();
+    m_audio.close();
     m_presenter.reset();
     if (!m_window)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -168,15 +170,8 @@ void WindowHost::restoreDisplay()
         SDL_HideWindow(m_window);
     }
     // The window took with it what the console said last: it is written where it stays.
-    std::fputs(m_leftMessages.c_str(), stderr);
-    std::fflush(stderr);
-    m_leftMessages.clear();
-}
-
-void WindowHost::leaveMessage(std::string_view text)
-{
-    m_leftMessages.append(text);
-    m_leftMessages += '\n';
+    m_leftMessages.writeTo(STDERR_FILENO);
+    m_audio.tellWhySilent();
 }
 
 console::Nanoseconds WindowHost::now()
@@ -252,7 +247,7 @@ void WindowHost::handle(const SDL_Event& event, console::HostEvents& events)
             toggleFullscreen();
         return;
     case SDL_KEYUP:
-        m_keys.keyUp();
+        m_keys.keyUp(event.key.keysym, events);
         return;
     case SDL_TEXTINPUT:
         m_keys.textInput(event.text.text, events);
@@ -304,24 +299,36 @@ void WindowHost::toggleFullscreen()
 }
 
 // Fullscreen is a request to the window manager, and where there is none nothing takes it:
-// the window would keep its size while the picture is drawn for the display's. So the window
-// is first made to cover the display itself, and what it shows then fits it either way.
+// the window would keep its size while the picture is drawn for the display's. So a window
+// without a frame is first made to cover the display itself, and what it shows then fits it
+// either way. A framed window is left to its window manager, which gives it back its place as
+// it was, frame and all: a place set by the program would be taken for the frame's while the
+// window, just back from fullscreen, has no frame yet, and move it by the frame's width.
 void WindowHost::enterFullscreen()
 {
     SDL_Rect place {};
     SDL_GetWindowPosition(m_window, &place.x, &place.y);
     SDL_GetWindowSize(m_window, &place.w, &place.h);
-    m_windowedPlace = place;
-    SDL_Rect display {};
-    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &display) == 0) {
-        SDL_SetWindowPosition(m_window, display.x, display.y);
-        SDL_SetWindowSize(m_window, display.w, display.h);
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    const bool framed = SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
+    if (framed) {
+        m_windowedPlace.reset();
+    } else {
+        m_windowedPlace = place;
+        SDL_Rect display {};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &display) == 0) {
+            SDL_SetWindowPosition(m_window, display.x, display.y);
+            SDL_SetWindowSize(m_window, display.w, display.h);
+        }
     }
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// The window's own size and place again, set as a window's size is set, so that the picture
-// follows what the window really is, with or without a window manager.
+// An unframed window's own size and place again, set as a window's size is set, so that the
+// picture follows what the window really is.
 void WindowHost::leaveFullscreen()
 {
     SDL_SetWindowFullscreen(m_window, 0);

@@ -13,13 +13,14 @@
 //   resized; waiting blocks in SDL's event queue, so a game waiting for a key uses no processor;
 // - keyboard input redirected from a pipe or file, read on a thread while the window lives on;
 // - the audio device of host/shared/SdlAudio.h, or silence without one; the beep is the X11 bell;
-// - the break texts and the error report, when the window closes right after them (input
-//   redirected), also on standard error;
+// - the break texts and the error report, once the window is gone, also on standard error;
 // - closing the window ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it with
 //   128 plus the signal's number.
 // Not supported: the mouse, the clipboard, more than one window.
 
 #include "console/Host.h"
+#include "host/shared/AudioOutput.h"
+#include "host/shared/LeftMessages.h"
 #include "host/window/SdlKeys.h"
 
 #include <SDL.h>
@@ -52,13 +53,13 @@ public:
 
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    void leaveMessage(std::string_view text) override;
+    void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
 
     void beep() override;
-    console::AudioSink& audio() override { return *m_audio; }
+    console::AudioSink& audio() override { return m_audio.sink(); }
 
 private:
-    WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent);
+    WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent, bool inputRedirected);
     bool openWindow();
     void handle(const SDL_Event& event, console::HostEvents& events);
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
@@ -75,11 +76,10 @@ private:
     SdlKeys m_keys;
     bool m_inputRedirected = false;
     std::unique_ptr<InputPump> m_input;
-    // For standard error once the window is gone.
-    std::string m_leftMessages;
-    // Where the window stood before it was made fullscreen.
+    LeftMessages m_leftMessages; // for standard error once the window is gone
+    // Where a window without a frame stood before it was made fullscreen.
     std::optional<SDL_Rect> m_windowedPlace;
-    std::unique_ptr<console::AudioSink> m_audio;
+    AudioOutput m_audio;
 };
 
 } // namespace host

@@ -3,9 +3,11 @@
 # and leaves things as they were.
 # - terminal (tmux, no display): the normal screen back, the cursor shown, the terminal's mode
 #   the same as before the game; the signals come during the title's melody, on the
-#   instructions page and in the middle of typing a guess;
+#   instructions page and in the middle of typing a guess; so do SIGUSR1 and SIGALRM, and
+#   SIGPIPE when the output's reader (`| head -c 100`) is gone; SIGHUP and SIGINT ignored from
+#   the start (nohup, trap '' INT) stay ignored;
 # - window (Xvfb): the window gone, the display's size unchanged; the signals come during the
-#   title's melody;
+#   title's melody; SIGHUP and SIGINT ignored from the start stay ignored;
 # - stream (output a pipe, input a pipe kept open with nothing in it): the game ends promptly,
 #   its transcript written up to the prompt it was waiting at.
 # The three hosts run side by side, each in a process of its own.
@@ -43,6 +45,18 @@ terminal_cases() {
   start TERM 80 25
   start HUP 80 25
   start INT 80 25
+  start USR1 80 25
+  start ALRM 80 25
+  echo --ignore-signal=HUP,INT >"$(pane_dir ignored)/env"
+  start ignored 80 25
+  # The game's output through `head -c 100`, which is gone after the title's first bytes; the
+  # keyboard is the pane's terminal, as at a shell.
+  piped=$(pane_dir piped)
+  mkfifo "$piped/fifo"
+  head -c 100 <"$piped/fifo" >/dev/null &
+  echo "$piped/fifo" >"$piped/output"
+  touch "$piped/keyboard-input"
+  start piped 80 25
 
   wait_for TERM "FISCH!" 10
   ! screen_of TERM | grep -q "Bitte Taste" || fail "the melody was over before SIGTERM"
@@ -64,6 +78,28 @@ terminal_cases() {
   wait_for INT "^Bitte raten Sie die Zahl:   4 *$" 10
   ends_restored INT INT
   echo "ok: terminal, SIGINT in the middle of a guess"
+
+  for signal in USR1 ALRM; do
+    wait_for "$signal" "FISCH!" 10
+    ends_restored "$signal" "$signal"
+    echo "ok: terminal, SIG$signal during the melody"
+  done
+
+  # Set aside as by nohup and by trap '' INT: they are sent first, SIGTERM after them ends it.
+  wait_for ignored "FISCH!" 10
+  kill -s HUP "$(game_pid ignored)"
+  kill -s INT "$(game_pid ignored)"
+  ends_restored ignored TERM
+  echo "ok: terminal, SIGHUP and SIGINT ignored from the start stay ignored"
+
+  # A key at the title makes the game write on: the pipe has no reader any more.
+  local deadline=$((SECONDS + 20))
+  until [ -s "$piped/status" ] || [ "$SECONDS" -ge "$deadline" ]; do
+    tmux_ send-keys -t piped Space
+    sleep 0.5
+  done
+  ended_restored piped $((128 + $(kill -l PIPE))) "after its output's reader left"
+  echo "ok: terminal, the output's reader gone: SIGPIPE after the terminal was given back"
 }
 
 window_cases() {
@@ -94,6 +130,19 @@ window_cases() {
       echo "ok: window, SIG$signal during the melody"
     fi
   done
+  start_game env --ignore-signal=HUP,INT
+  wait_for_window || { cat "$work/game.out"; exit 1; }
+  kill -s HUP "$game_pid"
+  kill -s INT "$game_pid"
+  kill -s TERM "$game_pid"
+  wait_for_exit 100
+  status=$?
+  if [ "$status" != "$(status_of_signal TERM)" ]; then
+    echo "FAILED: window, SIGHUP and SIGINT ignored from the start, then SIGTERM: status $status"
+    failures=$((failures + 1))
+  else
+    echo "ok: window, SIGHUP and SIGINT ignored from the start stay ignored"
+  fi
   [ "$failures" -eq 0 ]
 }
 

@@ -24,9 +24,10 @@ to_the_prompt() { # pane
   wait_for "$1" "^Bitte raten Sie die Zahl:" 10
 }
 
-# The break's final wait takes one more key; then the game ends with status 0, all given back.
-# The keys pressed during the short pause before that wait are dropped, and nothing on the
-# screen marks its end: a key is pressed until the game has ended.
+# The break's final wait takes one more key; then the game ends with status 0, all given back,
+# and "*Break*" stays on the terminal. The keys pressed during the short pause before that wait
+# are dropped, and nothing on the screen marks its end: a key is pressed until the game has ended
+# (one may be echoed on the terminal given back, before "*Break*").
 ends_after_the_break() { # pane
   wait_for "$1" "^Hit any key to return to system" 5
   local deadline=$((SECONDS + 10))
@@ -40,6 +41,7 @@ ends_after_the_break() { # pane
   [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown"
   [ "$(pane_keypad "$1")" = 0 ] || fail "$1 is left in application keypad mode"
   cmp -s "$work/$1/before" "$work/$1/after" || fail "$1's terminal mode differs after the game"
+  screen_of "$1" | grep -qE '^x*\*Break\*$' || fail "*Break* is not on $1's terminal after the game"
 }
 
 for pane in pause batch keypad; do

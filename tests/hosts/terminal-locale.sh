@@ -34,7 +34,7 @@ grep -q '/\\' <<<"$title" || fail "no apex of the triangle in ASCII"
 grep -q -- "------------" <<<"$title" || fail "no base of the triangle in ASCII"
 only_ascii ascii || fail "the C locale's pane shows other characters than ASCII"
 
-wait_for small "at least 80 x 25" 10
+wait_for small "at least 80 x 24" 10
 only_ascii small || fail "the size message in the C locale is not ASCII"
 
 wait_for named "MOLVENTARIK" 10

@@ -29,20 +29,32 @@ fail() {
 }
 
 # The game in the pane, between two snapshots of the terminal's mode; its status when it ends.
+# Its signals as a game started at an interactive shell has them (a background job of this
+# non-interactive shell would start with SIGINT and SIGQUIT ignored). A file named env in the
+# pane's folder adds env(1)'s arguments before the game's (TERM=dumb, --ignore-signal=HUP), one
+# named output names where its standard output goes instead of the pane.
 cat > "$work/run.sh" <<EOF
 #!/bin/sh
 stty -g > "\$1/before"
 # The game's standard input is /dev/null, as for any command started in the background here,
-# unless the pane has a pipe named input: opened for reading and writing, it never ends by itself.
-if [ -p "\$1/input" ]; then exec 3<>"\$1/input"; else exec 3</dev/null; fi
-env -u DISPLAY -u WAYLAND_DISPLAY "$binary" <&3 3<&- &
+# unless the pane has a pipe named input: opened for reading and writing, it never ends by
+# itself; or a file named keyboard-input: then it is the pane's terminal.
+if [ -p "\$1/input" ]; then exec 3<>"\$1/input"
+elif [ -e "\$1/keyboard-input" ]; then exec 3<&0
+else exec 3</dev/null; fi
+if [ -e "\$1/output" ]; then exec 4>"\$(cat "\$1/output")"; else exec 4>&1; fi
+env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=INT,QUIT \$(cat "\$1/env" 2>/dev/null) "$binary" <&3 >&4 3<&- 4>&- &
 echo \$! > "\$1/pid"
+exec 4>&-
 wait \$!
 echo \$? > "\$1/status"
 stty -g > "\$1/after"
 exec sleep 600
 EOF
 chmod +x "$work/run.sh"
+
+# A pane's folder, made before start when a test puts files into it.
+pane_dir() { mkdir -p "$work/$1"; echo "$work/$1"; }
 
 start() { # name columns rows
   mkdir -p "$work/$1"
@@ -103,11 +115,15 @@ game_pid() { cat "$work/$1/pid"; }
 # as it was: the normal screen, the cursor shown, the same terminal mode, the game gone.
 ends_restored() { # pane [signal]
   local signal=${2:-TERM}
-  local expected=$((128 + $(kill -l "$signal")))
   kill -s "$signal" "$(game_pid "$1")"
+  ended_restored "$1" $((128 + $(kill -l "$signal"))) "after SIG$signal"
+}
+
+# The game has ended, or is about to, with this status and left the pane as it was.
+ended_restored() { # pane status how
   wait_for_file "$work/$1/status" 10
-  [ "$(cat "$work/$1/status")" = "$expected" ] ||
-    fail "$1 ended with status $(cat "$work/$1/status") after SIG$signal, not $expected"
+  [ "$(cat "$work/$1/status")" = "$2" ] ||
+    fail "$1 ended with status $(cat "$work/$1/status") $3, not $2"
   wait_for_file "$work/$1/after" 5
   [ "$(pane_flags "$1")" = "0 1" ] || fail "$1 is not back on the normal screen with the cursor shown: $(pane_flags "$1")"
   [ "$(pane_keypad "$1")" = 0 ] || fail "$1 is left in application keypad mode"

@@ -57,14 +57,14 @@ end_session() {
 }
 trap end_session EXIT
 
-# An X server on a display number it picks itself, so that tests running in parallel (and any
-# other X server on the machine) never share one. Without -noreset the server resets whenever
-# its last client leaves (the game ending, an xdotool query), and a game started while that
-# reset is in progress, which takes a while on a loaded machine, finds no display there and
-# falls back to another host.
+# An X server (1600 × 1200 unless xvfb_screen names another size) on a display number it picks
+# itself, so that tests running in parallel (and any other X server on the machine) never share
+# one. Without -noreset the server resets whenever its last client leaves (the game ending, an
+# xdotool query), and a game started while that reset is in progress, which takes a while on a
+# loaded machine, finds no display there and falls back to another host.
 start_xvfb() {
     local number
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1600x1200x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do
         if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then

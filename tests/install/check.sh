@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the game as a player or a distribution would and checks the result: `make install`
 # into a scratch DESTDIR must lay out exactly the files a Debian system expects, the manual
-# page must format without a warning, the desktop entry must validate, and the package of
-# `make package` must install with dpkg, answer --help and --version and play one game to its
-# end from redirected input, and lintian must find nothing wrong with the package. `make
-# uninstall` without the build that installed must remove nothing and say so.
+# page must format without a warning, the desktop entry and the AppStream metainfo must
+# validate, and the package of `make package` must be the same bytes when made twice, install
+# with dpkg, answer --help and --version and play one game to its end from redirected input,
+# and lintian must find nothing wrong with the package. `make uninstall` must leave the folders
+# as they were before the installation (with a custom PREFIX too, whose desktop entry names the
+# installed path), and without the build that installed must remove nothing and say so.
 # Usage: tests/install/check.sh   (from anywhere; BUILD and PACKAGE_BUILD as for make)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-# lintian among them.
+# lintian and appstreamcli among them.
 tools/setup.sh ci
+app_id=example.c_seed_250101f4.molventarik
 
 build=${BUILD:-build}
 package_build=${PACKAGE_BUILD:-$build-package}
@@ -41,7 +44,8 @@ step() {
 icon_sizes=(16 32 48 64 128 256)
 expected_files() {
   echo usr/games/molventarik
-  echo usr/share/applications/molventarik.desktop
+  echo "usr/share/applications/$app_id.desktop"
+  echo "usr/share/metainfo/$app_id.metainfo.xml"
   echo usr/share/doc/molventarik/copyright
   echo usr/share/doc/molventarik/changelog.gz
   echo usr/share/man/man6/molventarik.6.gz
@@ -56,11 +60,19 @@ png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
 }
 
+# Every folder under a root, with what is in it, for comparing before and after.
+folders_under() { (cd "$1" && find . -type d | sort | while IFS= read -r d; do echo "$d: $(ls -A "$d" | tr '\n' ' ')"; done); }
+
 step "make install into a scratch DESTDIR"
 stage=$scratch/stage
+# A folder that was there and one that holds another program's file, neither the game's own:
+# uninstalling must leave them.
+mkdir -p "$stage/usr/games" "$stage/usr/share/applications"
+echo "[Desktop Entry]" >"$stage/usr/share/applications/another.desktop"
+folders_before=$(folders_under "$stage")
 make --no-print-directory install BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$scratch/install.log" 2>&1 \
   || { cat "$scratch/install.log" >&2; fail "make install"; exit 1; }
-actual=$( (cd "$stage" && find . -type f -o -type l) | sed 's|^\./||' | sort)
+actual=$( (cd "$stage" && find . -type f -o -type l) | sed 's|^\./||' | grep -v another.desktop | sort)
 if [ "$actual" != "$(expected_files | sort)" ]; then
   fail "installed files differ from the expected layout:"
   diff <(expected_files | sort) <(echo "$actual") >&2 || true
@@ -85,10 +97,22 @@ if [ -f "$page" ]; then
     grep -qx "$heading" <<<"$text" || fail "the manual page has no $heading section"
   done
   grep -q '^MOLVENTARIK(6)' <<<"$text" || fail "the manual page is not in section 6"
+  for heading in ENVIRONMENT BUGS AUTHORS COPYRIGHT "SEE ALSO"; do
+    grep -qx "$heading" <<<"$text" || fail "the manual page has no $heading section"
+  done
+  for variable in DISPLAY WAYLAND_DISPLAY TERM LC_ALL LANG SDL_AUDIODRIVER SSH_CONNECTION PULSE_SERVER; do
+    sed -n '/^ENVIRONMENT$/,/^[A-Z]/p' <<<"$text" | grep -qw "$variable" || fail "the manual page's ENVIRONMENT does not name $variable"
+  done
+  # In the C locale man writes ASCII, where an umlaut loses its dots: the page spells out what
+  # it cannot show, and its ß becomes ss.
+  text_c=$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
+  ! LC_ALL=C grep -q '[^[:print:][:space:]]' <<<"$text_c" || fail "man in the C locale writes more than ASCII"
+  grep -q 'Leider zu gross!' <<<"$text_c" || fail "man in the C locale does not write the sharp s as ss"
+  ! zgrep -qE '\\(\(|\[):[aouAOU]' "$page" || fail "the manual page has an umlaut, which the C locale shows without its dots"
 fi
 
 step "desktop entry"
-entry=$stage/usr/share/applications/molventarik.desktop
+entry=$stage/usr/share/applications/$app_id.desktop
 if [ -f "$entry" ]; then
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   [ -z "$report" ] || fail "desktop-file-validate reports: $report"
@@ -101,6 +125,17 @@ if [ -f "$entry" ]; then
       || fail "the desktop entry lacks an English or a German $key"
   done
 fi
+
+step "AppStream metainfo"
+metainfo=$stage/usr/share/metainfo/$app_id.metainfo.xml
+report=$(appstreamcli validate --no-net --explain "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+report=$(appstreamcli validate-tree --no-net "$stage" 2>&1) || fail "appstreamcli validate-tree: $report"
+grep -qF "<release version=\"$(sed -n 's/^project(molventarik VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)\"" "$metainfo" \
+  || fail "the metainfo's latest release is not the project's version"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || fail "the metainfo does not launch the desktop entry"
+for screenshot in $(sed -n 's|.*<image>.*/\(docs/[^<]*\)</image>|\1|p' "$metainfo"); do
+  [ -f "$screenshot" ] || fail "the metainfo shows $screenshot, which is not in the repository"
+done
 
 step "licence and changelog"
 docs=$stage/usr/share/doc/molventarik
@@ -115,25 +150,38 @@ zcat "$docs/changelog.gz" | dpkg-parsechangelog -l - -S Version | grep -qx "$(se
 step "make uninstall without the build that installed"
 status=0
 make --no-print-directory uninstall BUILD="$scratch/no-build" DESTDIR="$stage" PREFIX=/usr >"$scratch/uninstall.log" 2>&1 || status=$?
-[ "$status" -ne 0 ] || fail "make uninstall without a build ended with status 0"
+# make's own status for a step that failed, as the README says.
+[ "$status" -eq 2 ] || fail "make uninstall without a build ended with status $status, not 2"
 grep -q "Nothing was removed" "$scratch/uninstall.log" || fail "make uninstall without a build did not say so: $(cat "$scratch/uninstall.log")"
 [ -f "$stage/usr/games/molventarik" ] || fail "make uninstall without a build removed files"
 
 step "make uninstall from the same DESTDIR"
 make --no-print-directory uninstall BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$scratch/uninstall.log" 2>&1 \
   || { cat "$scratch/uninstall.log" >&2; fail "make uninstall"; }
-left=$(cd "$stage" && find . -type f | sed 's|^\./||')
-[ -z "$left" ] || fail "make uninstall left files behind: $left"
+folders_after=$(folders_under "$stage")
+[ "$folders_after" = "$folders_before" ] || fail "make uninstall did not leave the folders as they were: $(diff <(echo "$folders_before") <(echo "$folders_after"))"
 
-step "make package"
-rm -f "$package_build"/molventarik_*.deb
-make --no-print-directory package BUILD="$build" PACKAGE_BUILD="$package_build" >"$scratch/package.log" 2>&1 \
-  || { cat "$scratch/package.log" >&2; fail "make package"; exit 1; }
+step "make install and uninstall with a custom PREFIX, into a DESTDIR that is not there yet"
+prefix="/opt/molventarik test"
+custom=$scratch/custom
+make --no-print-directory install BUILD="$build" DESTDIR="$custom" PREFIX="$prefix" >"$scratch/install.log" 2>&1 \
+  || { cat "$scratch/install.log" >&2; fail "make install PREFIX=$prefix"; }
+entry=$custom$prefix/share/applications/$app_id.desktop
+grep -qxF "Exec=\"$prefix/games/molventarik\"" "$entry" || fail "with PREFIX=$prefix the desktop entry says $(grep ^Exec= "$entry")"
+report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] || fail "desktop-file-validate with PREFIX=$prefix: $report"
+[ -x "$custom$prefix/games/molventarik" ] || fail "with PREFIX=$prefix the game is not in games/"
+make --no-print-directory uninstall BUILD="$build" DESTDIR="$custom" PREFIX="$prefix" >"$scratch/uninstall.log" 2>&1 \
+  || { cat "$scratch/uninstall.log" >&2; fail "make uninstall PREFIX=$prefix"; }
+[ ! -e "$custom" ] || fail "make uninstall with PREFIX=$prefix left: $(find "$custom")"
+
+step "make package, twice: the same bytes"
+tests/install/reproducible.sh "$package_build" "$scratch/package-again" || fail "the package is not reproducible"
 debs=("$package_build"/molventarik_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { fail "make package made no single .deb"; exit 1; }
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libsdl2-2\.0-0' <<<"$depends" || fail "the package does not depend on libsdl2-2.0-0: $depends"
+grep -q 'libtinfo6' <<<"$depends" || fail "the package does not depend on libtinfo6: $depends"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
 
@@ -175,6 +223,9 @@ printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' \
 [ "$status" -eq 0 ] || fail "the installed game ended with status $status"
 grep -q 'Die gesuchte Zahl war die' "$scratch/game.out" \
   || fail "the installed game did not print the loss; it printed: $(head -c 2000 "$scratch/game.out")"
+
+step "the browser's build, served"
+tests/install/web-run.sh || fail "make web and make web-run"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures install check(s) failed" >&2

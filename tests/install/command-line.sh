@@ -15,17 +15,18 @@ for option in --help --version; do
   [ "$status" -eq 0 ] || fail "$option ended with status $status"
   case $option in
   --help)
-    for word in "Usage: molventarik" --help --version "man 6 molventarik"; do
+    for word in "Usage: molventarik" --help --version "man 6 molventarik" "Report faults to" "@"; do
       case $out in *"$word"*) ;; *) fail "--help does not mention $word: $out" ;; esac
     done ;;
   --version)
-    [ "$out" = "molventarik $version" ] || fail "--version printed: $out" ;;
+    [ "$(printf '%s\n' "$out" | head -n 1)" = "molventarik $version" ] || fail "--version printed: $out"
+    case $out in *"Licence: MIT"*) ;; *) fail "--version does not name the licence: $out" ;; esac ;;
   esac
   grep -q -- "^\.B[RI]* *\\\\-\\\\-${option#--}" "$manual" || fail "the manual page does not list $option"
 done
 
 # The first of the two options decides; an unknown one before them changes nothing.
-[ "$("$binary" --bogus --version --help </dev/null)" = "molventarik $version" ] || fail "--version after --bogus is not answered"
+[ "$("$binary" --bogus --version --help </dev/null | head -n 1)" = "molventarik $version" ] || fail "--version after --bogus is not answered"
 
 # Any other argument: five guesses of 0 lose, 2 ends the game.
 out=$(printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' | env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$binary" --bogus -x 2>&1)

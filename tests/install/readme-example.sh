@@ -4,15 +4,15 @@
 # at the question, with "Input past end of file" and status 1, as the README says.
 # Usage: readme-example.sh path/to/molventarik
 set -u
-readme=$(dirname "$0")/../../README.md
 binary=$(realpath "$1")
+cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
-example=$(grep -E '^    printf .* \| build/molventarik > game\.txt$' "$readme")
-[ "$(printf '%s\n' "$example" | wc -l)" -eq 1 ] && [ -n "$example" ] || { echo "FAILED: no single example in the README"; exit 1; }
+. tests/support/documented.sh
+example=$(documented README.md "printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' | build/molventarik > game.txt") || exit 1
 mkdir "$work/build"
 ln -s "$binary" "$work/build/molventarik"
 

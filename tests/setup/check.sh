@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# The README's two commands as a newcomer meets them: in a minimal Debian 12 (debootstrap
+# The README's commands as a newcomer meets them: in a minimal Debian 12 (debootstrap
 # --variant=minbase, from the archive this machine uses) holding nothing but the base system
 # and a clone of this repository's last commit,
-#   1. a user who is not root and has no sudo runs ./run: it must end with status 1 and say
-#      what to do;
-#   2. root, with no locale set and no terminal, runs ./run (its input plays one game to its end)
-#      and then ./test, exactly as written: both must succeed;
-#   3. with sudo installed, that user, whom sudo would ask for a password with no terminal to
+#   1. a user who is not root and has no sudo runs ./run: it must end with status 1, telling
+#      root to run only the apt-get line it prints;
+#   2. root, with no locale set and no terminal, runs ./run where apt cannot install anything:
+#      it must end with status 1 and show the end of apt's log; then, with the archive back, runs
+#      ./run (its input plays one game to its end)
+#      exactly as written: it must succeed, printing a line a phase, not apt's output;
+#   3. root runs the line it was told to, and the user's ./run then builds in the user's clone
+#      and plays; a build folder of root's in the clone is told plainly, with how to mend it,
+#      and once mended the user's ./run plays again;
+#   4. root makes the package twice (the same bytes), installs it with apt and removes it; runs
+#      make install and make uninstall with the default PREFIX (the folders as they were) and a
+#      custom one (the desktop entry's Exec starts the game with no PATH of its own);
+#   5. root runs ./test, exactly as written: it must succeed;
+#   6. with sudo installed, that user, whom sudo would ask for a password with no terminal to
 #      ask on, must get the same kind of message for what is still missing.
-# Prints the wall time of each command and the disk it took. The bootstrapped system is kept in
-# build-setup/ for the next run, and so are the packages apt downloads into it.
+# Prints the wall time of each command, the lines ./run printed, and the disk it took. The
+# bootstrapped system is kept in build-setup/ for the next run, and so are the packages apt
+# downloads into it.
 # Exits 0 when all holds, 1 when something fails, 77 (saying why) when this machine cannot
 # bootstrap such a system: not root, no debootstrap, no archive, or no mounting.
 # Usage: tests/setup/check.sh   (as root)
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/support/documented.sh"
 cache=$top/build-setup
 base=$cache/base
 root=$cache/root
@@ -141,40 +152,151 @@ in_root() { # user directory command…
     sh -c 'cd "$1" && shift && exec "$@"' sh "$directory" "$@"
 }
 
+# A Debian user's login path, the games folders in it.
+user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+
 expect_advice() { # log, what it must say it is
   grep -q "$2" "$1" || fail "the message does not say $2: $(cat "$1")"
-  grep -q "run the same command again as root" "$1" || fail "the message does not say to run it as root: $(cat "$1")"
-  grep -q "apt-get install --no-install-recommends .*make" "$1" || fail "the message does not name the packages: $(cat "$1")"
+  grep -q "Have root install them with this one command" "$1" || fail "the message does not tell root what to run: $(cat "$1")"
+  grep -q "^  apt-get install --no-install-recommends .*make" "$1" || fail "the message does not name the packages: $(cat "$1")"
 }
 
 step "./run as a user who is not root and has no sudo"
 status=0
-in_root player /home/player/molventarik ./run </dev/null >"$logs/user-run.log" 2>&1 || status=$?
+in_root player /home/player/molventarik "$(documented README.md "./run")" </dev/null >"$logs/user-run.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "./run as a user without sudo ended with status $status, not 1: $(tail -n 20 "$logs/user-run.log")"
 expect_advice "$logs/user-run.log" "you are not root and there is no sudo"
+[ ! -e "$root/home/player/molventarik/build" ] || fail "./run without the packages made a build folder"
 cat "$logs/user-run.log"
+advice=$(sed -n 's/^  \(apt-get install --no-install-recommends .*\)$/\1/p' "$logs/user-run.log")
+
+step "./run as root when apt cannot install: the end of apt's log, and status 1"
+mv "$root/etc/apt/sources.list" "$root/etc/apt/sources.list.kept"
+: >"$root/etc/apt/sources.list"
+status=0
+in_root root /root/molventarik ./run </dev/null >"$logs/run-apt-fails.log" 2>&1 || status=$?
+mv "$root/etc/apt/sources.list.kept" "$root/etc/apt/sources.list"
+cat "$logs/run-apt-fails.log"
+[ "$status" -eq 1 ] || fail "./run when apt fails ended with status $status, not 1"
+grep -q "apt-get install failed. The last lines of its output (build/setup.log):" "$logs/run-apt-fails.log" &&
+  grep -q "Unable to locate package make" "$logs/run-apt-fails.log" ||
+  fail "./run when apt fails did not show the end of apt's log"
+rm -rf "$root/root/molventarik/build"
 
 disk_before=$(megabytes "$root")
 
 step "./run as root, with input that plays a game to its end"
-printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' >"$root/root/game-input"
+printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' >"$root/tmp/game-input"
+chmod a+r "$root/tmp/game-input"
 run_started=$SECONDS
 status=0
-in_root root /root/molventarik timeout 3600 ./run <"$root/root/game-input" >"$logs/run.log" 2>&1 || status=$?
+in_root root /root/molventarik timeout 3600 "$(documented README.md "./run")" <"$root/tmp/game-input" >"$logs/run.log" 2>&1 || status=$?
 run_seconds=$((SECONDS - run_started))
 disk_after_run=$(megabytes "$root")
 [ "$status" -eq 0 ] || fail "./run ended with status $status: $(tail -n 40 "$logs/run.log")"
 grep -q 'Die gesuchte Zahl war die' "$logs/run.log" || fail "./run did not play the game: $(tail -n 40 "$logs/run.log")"
-grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|^Need to get|^After this operation' "$logs/run.log" || true
+for phase in "installing" "run: building the game" "run: starting the game" "To remove them again"; do
+  grep -q "$phase" "$logs/run.log" || fail "./run did not say \"$phase\": $(head -n 30 "$logs/run.log")"
+done
+! grep -qE '^(Get|Unpacking|Setting up|Selecting) ' "$logs/run.log" || fail "./run showed apt's own output: $(head -n 30 "$logs/run.log")"
+grep -q '^Setting up make' "$root/root/molventarik/build/setup.log" || fail "apt's output is not in build/setup.log"
+# What the set-up and the build printed, before the game's first line.
+run_lines=$(wc -l <"$logs/run.log")
+set_up_lines=$(sed '/^run: starting the game$/q' "$logs/run.log" | wc -l)
+sed '/^run: starting the game$/q' "$logs/run.log"
+
+step "root runs the line it was told to; the user's ./run builds in the user's clone and plays"
+in_root root / sh -c "echo y | $advice" >"$logs/advice.log" 2>&1 || fail "the advised line failed: $(tail -n 5 "$logs/advice.log")"
+status=0
+in_root player /home/player/molventarik timeout 600 ./run <"$root/tmp/game-input" >"$logs/user-run-again.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the user's ./run ended with status $status: $(tail -n 20 "$logs/user-run-again.log")"
+grep -q 'Die gesuchte Zahl war die' "$logs/user-run-again.log" || fail "the user's ./run did not play: $(tail -n 20 "$logs/user-run-again.log")"
+
+step "a build folder of root's in the user's clone"
+chroot "$root" chown -R root:root /home/player/molventarik/build
+status=0
+in_root player /home/player/molventarik ./run <"$root/tmp/game-input" >"$logs/user-run-root-build.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "./run in a build folder of root's ended with status $status, not 1: $(tail -n 20 "$logs/user-run-root-build.log")"
+cat "$logs/user-run-root-build.log"
+mend=$(grep -m1 '^  chown -R player: ' "$logs/user-run-root-build.log" | sed 's/^  //') || true
+[ -n "$mend" ] || fail "the message does not say how to mend the build folder"
+in_root root / sh -c "$mend" || fail "the mend it names failed: $mend"
+status=0
+in_root player /home/player/molventarik timeout 600 ./run <"$root/tmp/game-input" >"$logs/user-run-mended.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/user-run-mended.log" ||
+  fail "the user's ./run after the mend ended with status $status: $(tail -n 20 "$logs/user-run-mended.log")"
+
+# The README's commands for the package and the installation, each as it is written (as root
+# where it says sudo); apt's questions are answered yes.
+printf 'y\n' >"$root/tmp/yes"
+as_documented() { # user directory command
+  in_root "$1" "$2" sh -c "$(documented README.md "$3")" <"$root/tmp/yes" >>"$logs/documented.log" 2>&1 ||
+    fail "$3 ended with status $? (as $1): $(tail -n 10 "$logs/documented.log")"
+}
+plays() { # user what command…: the command plays a game to its end
+  local user=$1 what=$2 status=0
+  shift 2
+  in_root "$user" /tmp "$@" <"$root/tmp/game-input" >"$logs/plays.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] && grep -q 'Die gesuchte Zahl war die' "$logs/plays.log" ||
+    fail "$what ended with status $status: $(tail -n 10 "$logs/plays.log")"
+}
+# Every folder under one (a clone of the repository there aside), with what is in it.
+folders_under() { (cd "$root$1" 2>/dev/null && find . -path ./molventarik -prune -o -type d -print | sort | while IFS= read -r d; do echo "$d: $(ls -A "$d" | tr '\n' ' ')"; done) || true; }
+same_folders() { # folder, as it was before
+  local after
+  after=$(folders_under "$1")
+  [ "$after" = "$2" ] || fail "make uninstall did not leave $1 as it was: $(diff <(echo "$2") <(echo "$after"))"
+}
+
+step "the package: made (twice: the same bytes), installed with apt, played, removed"
+package_started=$SECONDS
+as_documented root /root/molventarik "make package"
+in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "tests/install/reproducible.sh build-package build-package-again")" ||
+  fail "make package is not reproducible"
+as_documented root /root/molventarik "sudo apt install ./build-package/molventarik_1.0.0_amd64.deb"
+plays player "the packaged game, started by name" env PATH="$user_path" molventarik
+as_documented root / "sudo apt remove molventarik"
+echo "made twice, installed and removed in $((SECONDS - package_started)) s"
+
+step "make install and make uninstall into /usr/local, as root from the user's clone"
+before=$(folders_under /usr/local)
+as_documented root /home/player/molventarik "sudo make install"
+plays player "the game make install installed, started by name" env PATH="$user_path" molventarik
+as_documented root /home/player/molventarik "sudo make uninstall"
+same_folders /usr/local "$before"
+
+step "make install and make uninstall into the user's own folder"
+before=$(folders_under /home/player)
+as_documented player /home/player/molventarik 'make install PREFIX="$HOME/.local"'
+entry=$(ls "$root"/home/player/.local/share/applications/*.desktop)
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+echo "Exec=$exec_line"
+[ "$exec_line" = '"/home/player/.local/games/molventarik"' ] || fail "the desktop entry's Exec is $exec_line"
+plays player "the desktop entry's Exec=$exec_line, with no games folder on the path" env PATH=/usr/bin:/bin sh -c "exec $exec_line"
+as_documented player /home/player/molventarik 'make uninstall PREFIX="$HOME/.local"'
+same_folders /home/player "$before"
 
 step "./test as root"
 test_started=$SECONDS
 status=0
-in_root root /root/molventarik timeout 3600 ./test </dev/null >"$logs/test.log" 2>&1 || status=$?
+in_root root /root/molventarik timeout 3600 "$(documented README.md "./test")" </dev/null >"$logs/test.log" 2>&1 || status=$?
 test_seconds=$((SECONDS - test_started))
 disk_after_test=$(megabytes "$root")
 [ "$status" -eq 0 ] || fail "./test ended with status $status: $(grep -E 'FAILED|Failed|Error' "$logs/test.log" | tail -n 40)"
-grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|^Need to get|^After this operation|tests passed' "$logs/test.log" || true
+grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|tests passed' "$logs/test.log" || true
+
+step "building by hand, as docs/DEVELOPING.md shows"
+by_hand() { # command
+  in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "$1")" </dev/null >"$logs/by-hand.log" 2>&1 ||
+    fail "$1 ended with status $?: $(tail -n 20 "$logs/by-hand.log")"
+}
+by_hand "tools/setup.sh test"
+by_hand "cmake -S . -B build -DMOLVENTARIK_TESTS=ON"
+by_hand "cmake --build build -j"
+by_hand "(cd build && ctest -R '^app\.')"
+by_hand "make check"
+in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "build/molventarik")" <"$root/tmp/game-input" >"$logs/by-hand.log" 2>&1 ||
+  fail "build/molventarik ended with status $?"
 
 step "the set-up as a user whom sudo would ask for a password, with no terminal"
 in_root root / env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >"$logs/sudo.log" 2>&1 ||
@@ -188,6 +310,7 @@ cat "$logs/user-sudo.log"
 
 downloaded=$(du -sm "$archives" | cut -f1)
 remove_root
+echo "./run printed $run_lines lines, $set_up_lines of them before the game's own"
 echo "./run took $run_seconds s and $((disk_after_run - disk_before)) MB of disk; ./test took $test_seconds s and $((disk_after_test - disk_after_run)) MB more" \
   "(the base system $disk_before MB, $disk_after_test MB in all; $downloaded MB of packages downloaded, kept in $archives)"
 echo "The set-up check passed in $((SECONDS - started)) s."

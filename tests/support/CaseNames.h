@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace testsupport {
 
 // A text as an identifier in the code's own style: its words run together, each after the first
 // capitalised ("a lone Esc" is aLoneEsc), and numbers that stood apart kept apart by an underscore.
@@ -63,4 +63,4 @@ struct CaseNumbered {
     }
 };
 
-} // namespace host
+} // namespace testsupport

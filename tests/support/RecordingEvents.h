@@ -34,7 +34,7 @@ inline void PrintTo(const PcKeyPress& press, std::ostream* out)
 
 } // namespace console
 
-namespace host {
+namespace testsupport {
 
 class RecordingEvents final : public console::HostEvents {
 public:
@@ -47,4 +47,4 @@ public:
     std::vector<console::InputEvent> reports;
 };
 
-} // namespace host
+} // namespace testsupport

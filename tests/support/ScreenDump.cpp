@@ -9,7 +9,7 @@
 #include <vector>
 #include <zlib.h>
 
-namespace host {
+namespace testsupport {
 
 using namespace console;
 
@@ -133,4 +133,4 @@ bool writePng(const Screen& screen, const std::string& path)
     return static_cast<bool>(file);
 }
 
-} // namespace host
+} // namespace testsupport

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace host {
+namespace testsupport {
 
 // 25 rows of characters (UTF-8) between bars, then 25 rows of colours: the hex digit of each
 // cell's colour, or '.' for a cell that holds no text. Then one line per run of pixels that
@@ -21,4 +21,4 @@ std::string textRow(const console::Screen& screen, int row);
 // The screen as a PNG of 1280 × 960 pixels (two columns per pixel, 4.8 rows per pixel row).
 bool writePng(const console::Screen& screen, const std::string& path);
 
-} // namespace host
+} // namespace testsupport

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace testsupport {
 
 using console::Nanoseconds;
 
@@ -73,4 +73,4 @@ std::optional<std::uint8_t> ScriptedHost::readInputByte(console::HostEvents& eve
     return static_cast<std::uint8_t>(m_input[m_inputPosition++]);
 }
 
-} // namespace host
+} // namespace testsupport

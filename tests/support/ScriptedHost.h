@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace testsupport {
 
 struct ScriptExhausted : std::runtime_error {
     ScriptExhausted()
@@ -139,4 +139,4 @@ private:
     console::Screen m_presented;
 };
 
-} // namespace host
+} // namespace testsupport

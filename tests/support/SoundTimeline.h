@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace testsupport {
 
 using SoundProgram = std::function<void(console::Console&, game::Game&)>;
 
@@ -25,7 +25,8 @@ inline void playTitleMelody(console::Console& console, game::Game&)
 inline std::vector<console::Sound> timelineOf(const SoundProgram& program)
 {
     ScriptedHost host;
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     program(console, game);
     std::vector<console::Sound> sounds;
@@ -34,4 +35,4 @@ inline std::vector<console::Sound> timelineOf(const SoundProgram& program)
     return sounds;
 }
 
-} // namespace host
+} // namespace testsupport

@@ -18,15 +18,16 @@
 namespace {
 
 struct Run {
-    host::ScriptedHost host;
-    console::Console console { host };
+    testsupport::ScriptedHost host;
+    console::Runtime runtime { host };
+    console::Console console { runtime };
     game::Game game { console };
 };
 
 std::vector<console::Sound> soundsOf(const Run& run)
 {
     std::vector<console::Sound> sounds;
-    for (const host::RecordedSound& recorded : run.host.sink.sounds)
+    for (const testsupport::RecordedSound& recorded : run.host.sink.sounds)
         sounds.push_back(recorded.sound);
     return sounds;
 }

@@ -421,6 +421,9 @@ async function breakAndPause(browser, url) {
     await until('the key after the break ends the program', async () => (await state(page)) === 'ended', 10);
     check('the break ends with status 0 in the ended state', await page.evaluate(() => window.molventarik.exitStatus === 0
         && !document.getElementById('ended').hidden));
+    const messages = await page.evaluate(() => window.molventarik.messages);
+    check('the page\'s console keeps the text the game ended with', messages.length === 1 && messages[0] === '*Break*',
+        JSON.stringify(messages));
     await page.close();
 }
 

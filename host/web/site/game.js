@@ -21,9 +21,9 @@ export function compileGame() {
 }
 
 // Plays one game on the page's `screen`, `events` and `audio`; its exit status, or a ProgramEnd
-// thrown when the program ends. `transcript` is given the screen's text, `reportError` the game's
-// run-time error reports.
-export async function playGame(module, { screen, events, audio, transcript, reportError }) {
+// thrown when the program ends. `transcript` is given the screen's text, `leaveMessage` the text
+// the game ends with (the break, a run-time error report).
+export async function playGame(module, { screen, events, audio, transcript, leaveMessage }) {
     let memory = null;
     const exit = (exitStatus) => {
         throw new ProgramEnd(exitStatus);
@@ -57,8 +57,8 @@ export async function playGame(module, { screen, events, audio, transcript, repo
         transcript(kind, address, length) {
             transcript.receive(kind, new Uint8Array(memory.buffer, address, length));
         },
-        log_error(address, length) {
-            reportError(String.fromCharCode(...new Uint8Array(memory.buffer, address, length)));
+        leave_message(address, length) {
+            leaveMessage(String.fromCharCode(...new Uint8Array(memory.buffer, address, length)));
         },
     };
     // The standard streams go to the browser's console.

@@ -15,6 +15,7 @@ export class Lifecycle {
     #state = State.start;
     #exitStatus = null;
     #errors = [];
+    #messages = [];
     #game; // the compiled game.wasm
     #parts; // the screen, events and audio a game is played on
     #overlays;
@@ -39,9 +40,14 @@ export class Lifecycle {
         return this.#state === State.playing && this.#parts.transcript.lastPrompt.startsWith(guessPrompt);
     }
 
-    // The game's run-time error reports, and what stopped a game other than its end.
+    // What stopped a game other than its end.
     get errors() {
         return this.#errors;
+    }
+
+    // The texts the games ended with: the break, a run-time error report.
+    get messages() {
+        return this.#messages;
     }
 
     listen() {
@@ -73,9 +79,10 @@ export class Lifecycle {
         console.warn(`Molventarik: ${lines.join(' ')}`);
     }
 
-    reportError(text) {
-        this.#errors.push(text);
-        console.error(`Molventarik: ${text}`);
+    // The page's console keeps it once the screen has gone.
+    leaveMessage(text) {
+        this.#messages.push(text);
+        console.log(`Molventarik: ${text}`);
     }
 
     // The key or click that starts the game does not go into its type-ahead. Keeping the tap
@@ -107,7 +114,7 @@ export class Lifecycle {
         this.#parts.transcript.begin();
         let exitStatus;
         try {
-            exitStatus = await playGame(await this.#game, { ...this.#parts, reportError: (text) => this.reportError(text) });
+            exitStatus = await playGame(await this.#game, { ...this.#parts, leaveMessage: (text) => this.leaveMessage(text) });
         } catch (error) {
             exitStatus = error instanceof ProgramEnd ? error.exitStatus : this.#stopped(error);
         }

@@ -26,6 +26,7 @@ window.molventarik = {
     get roundUnderway() { return lifecycle.roundUnderway; },
     get exitStatus() { return lifecycle.exitStatus; },
     get errors() { return lifecycle.errors; },
+    get messages() { return lifecycle.messages; },
     get presents() { return screen.presents; },
     get frames() { return screen.frames; },
     get firstFrameAt() { return screen.firstFrameAt; },

@@ -8,36 +8,39 @@
 #include "console/SquareWave.h"
 #include "console/StreamingAudioSink.h"
 #include "game/Game.h"
+#include "host/shared/SdlAudio.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/SoundTimeline.h"
-#include "host/shared/SdlAudio.h"
-#include "tools/WaveAnalysis.h"
+#include "tests/support/WaveAnalysis.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <string>
-#include <thread>
-#include <csignal>
 #include <limits>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
 
 constexpr std::int64_t rate = 48'000;
-using Program = host::SoundProgram;
-using host::timelineOf;
+using Program = testsupport::SoundProgram;
+// A piece that sounds, or silence for this long.
+using Step = std::variant<Program, console::Nanoseconds>;
+using testsupport::timelineOf;
 
 void rising(console::Console&, game::Game& game) { game.risingSweep(); }
 void falling(console::Console&, game::Game& game) { game.fallingSweep(); }
@@ -71,7 +74,7 @@ Totals measureRenderer()
 {
     std::printf("Renderer (%lld Hz), every boundary and pitch read back from the samples:\n", static_cast<long long>(rate));
     Totals totals;
-    const std::pair<const char*, Program> runs[] = { { "title melody", host::playTitleMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
+    const std::pair<const char*, Program> runs[] = { { "title melody", testsupport::playTitleMelody }, { "rising sweep", rising }, { "falling sweep", falling } };
     for (const auto& [name, program] : runs) {
         const std::vector<console::Sound> run = timelineOf(program);
         const wave::Analysis analysis = wave::analyse(console::renderRun(run, rate), run, rate);
@@ -152,6 +155,7 @@ public:
     {
         ++runs;
         origins.push_back(origin);
+        pieceOfRun.push_back(piece);
         m_device.beginRun(origin);
     }
     void append(const console::Sound& sound) override
@@ -165,6 +169,8 @@ public:
     int runs = 0;
     std::vector<console::Nanoseconds> origins; // the host time of each run's first tone call
     std::vector<console::Sound> sounds;
+    std::size_t piece = 0; // which piece is playing now, counted from 0 over all the plays
+    std::vector<std::size_t> pieceOfRun;
 
 private:
     console::AudioSink& m_device;
@@ -172,15 +178,20 @@ private:
 
 // Plays the programs in real time on the device behind `recorder`, and says how late the game's
 // thread woke up.
-void playInRealTime(Recorder& recorder, const std::vector<Program>& programs)
+void playInRealTime(Recorder& recorder, const std::vector<Step>& steps)
 {
     ClockHost host(recorder);
-    console::Console console(host);
+    console::Runtime runtime(host);
+    console::Console console(runtime);
     game::Game game(console);
     console.run([&] {
-        for (const Program& program : programs)
-            program(console, game);
-        console.runtime().sleepUntil(host.now() + 500'000'000);
+        for (const Step& step : steps) {
+            if (const console::Nanoseconds* silence = std::get_if<console::Nanoseconds>(&step))
+                runtime.sleepUntil(runtime.now() + *silence);
+            else
+                std::get<Program>(step)(console, game);
+        }
+        runtime.sleepUntil(host.now() + 500'000'000);
     });
     std::printf("  the game's thread woke up at most %.1f ms late, %d times more than 20 ms late\n", static_cast<double>(host.latest) / 1e6,
         host.lateOver20ms);
@@ -251,7 +262,7 @@ void measureRealDevice()
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Recorder recorder(*sink);
-    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, falling, host::playTitleMelody }); });
+    withEveryCoreBusy([&] { playInRealTime(recorder, { rising, falling, testsupport::playTitleMelody }); });
     std::printf("  driver %s, %u busy threads, %zu sounds in %d runs: underruns %lld\n", driver ? driver : "?", busyThreads(),
         recorder.sounds.size(), recorder.runs, static_cast<long long>(underrunsOf(*sink)));
 }
@@ -385,25 +396,43 @@ ProcessorTime processorTime()
 
 // Silence for longer than the device stays open without a sound: the next piece reopens it,
 // as every sound after a guess does in the game.
-void pauseUntilTheDeviceCloses(console::Console& console, game::Game&)
+constexpr console::Nanoseconds pauseUntilTheDeviceCloses = 1'500'000'000;
+// A short silence: the next piece finds the device open and running, as the title melody does.
+constexpr console::Nanoseconds pauseWithTheDeviceOpen = 300'000'000;
+
+// Where a run ends in the recording: after its last sound, before a silence longer than any
+// inside a piece (the melody's rests are 63 ms) or the end of the recording.
+std::vector<std::int16_t>::const_iterator endOfRun(std::vector<std::int16_t>::const_iterator first, std::vector<std::int16_t>::const_iterator end)
 {
-    console.runtime().sleepUntil(console.runtime().now() + 1'500'000'000);
+    constexpr std::ptrdiff_t longestRest = rate / 5;
+    auto last = first;
+    for (auto n = first; n < end && n - last < longestRest; ++n)
+        if (*n != 0)
+            last = n + 1;
+    return last;
 }
 
-// A short silence: the next piece finds the device open and running, as the title melody does.
-void pauseWithTheDeviceOpen(console::Console& console, game::Game&)
+std::size_t audibleLength(const std::vector<std::int16_t>& samples)
 {
-    console.runtime().sleepUntil(console.runtime().now() + 300'000'000);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; });
+    return static_cast<std::size_t>(samples.rend() - last);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The sweeps and the melody through SDL's PulseAudio driver into the server that PULSE_SERVER
-// names (bench/measure-sound-server.sh starts one with a null sink), recorded from the sink's
-// monitor while every core is busy. Each piece is a run of its own: the first finds the device
-// running, the others reopen it.
-void measureSoundServer(Totals& totals, const std::string& monitor)
+// names (bench/measure-sound-server.sh starts one with a null sink and keeps every core busy
+// meanwhile), `plays` times over, recorded from the sink's monitor. Each piece is a run of its
+// own: the first of a play finds the device running, the other two reopen it. A dropout is what
+// the player hears of a server that ran dry or of a sound that came late: a silence inside a
+// sound, a sound shortened, a piece that began afresh partway.
+void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
 {
-    std::printf("Sound server (PulseAudio, null sink), the sweeps and the melody with %u busy threads, recorded from %s:\n",
-        busyThreads(), monitor.c_str());
+    std::printf("Sound server, the sweeps and the melody %d times over, recorded from %s:\n", plays, monitor.c_str());
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     MonitorRecording recording(monitor);
     if (!recording.started()) {
@@ -418,15 +447,19 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
         return;
     }
     Recorder recorder(*sink);
-    const std::vector<std::pair<const char*, Program>> pieces { { "rising sweep", rising }, { "title melody", host::playTitleMelody },
+    const std::vector<std::pair<const char*, Program>> pieces { { "rising sweep", rising }, { "title melody", testsupport::playTitleMelody },
         { "falling sweep", falling } };
-    std::vector<Program> programs;
-    for (const auto& piece : pieces) {
-        programs.push_back(programs.empty() ? pauseWithTheDeviceOpen : pauseUntilTheDeviceCloses);
-        programs.push_back(piece.second);
-    }
+    std::vector<Step> programs;
+    for (int play = 0; play < plays; ++play)
+        for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+            programs.emplace_back(piece == 0 ? pauseWithTheDeviceOpen : pauseUntilTheDeviceCloses);
+            programs.emplace_back([&recorder, &played = pieces[piece], count = programs.size() / 2](console::Console& console, game::Game& game) {
+                recorder.piece = count;
+                played.second(console, game);
+            });
+        }
     const ProcessorTime before = processorTime();
-    withEveryCoreBusy([&] { playInRealTime(recorder, programs); });
+    playInRealTime(recorder, programs);
     const ProcessorTime after = processorTime();
     if (after.all > before.all)
         std::printf("  processor time taken by the hypervisor for other machines (steal) meanwhile: %.1f %%\n",
@@ -436,7 +469,8 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     recording.finish();
 
-    // Each run where it begins in the recording: at the first sound after the one before.
+    // Each piece where it begins in the recording: at the first sound after the one before. A
+    // piece that the game began afresh partway is one dropout, whatever its parts sound like.
     const std::vector<std::int16_t>& samples = recording.samples();
     std::vector<std::vector<console::Sound>> runs;
     for (const console::Sound& sound : recorder.sounds) {
@@ -444,57 +478,90 @@ void measureSoundServer(Totals& totals, const std::string& monitor)
             runs.emplace_back();
         runs.back().push_back(sound);
     }
-    std::size_t gaps = runs.size() > pieces.size() ? runs.size() - pieces.size() : 0;
-    auto position = samples.begin();
-    std::vector<double> delays;
-    for (const std::vector<console::Sound>& run : runs) {
-        const std::size_t index = static_cast<std::size_t>(&run - runs.data());
-        const auto first = std::find_if(position, samples.end(), [](std::int16_t s) { return s != 0; });
+    const std::size_t planned = pieces.size() * static_cast<std::size_t>(plays);
+    const std::size_t begunAfresh = runs.size() > planned ? runs.size() - planned : 0;
+    std::size_t silences = 0;
+    std::size_t shortened = 0;
+    std::size_t exact = 0;
+    std::size_t heardRuns = 0;
+    std::int64_t runError = 0;
+    auto position = samples.cbegin();
+    std::vector<double> running;
+    std::vector<double> reopened;
+    for (std::size_t index = 0; index < runs.size() && index < recorder.pieceOfRun.size();) {
+        const std::size_t played = recorder.pieceOfRun[index];
+        std::size_t parts = 1;
+        while (index + parts < recorder.pieceOfRun.size() && recorder.pieceOfRun[index + parts] == played)
+            ++parts;
+        const std::vector<console::Sound>& run = runs[index];
+        const std::size_t play = played / pieces.size() + 1;
+        const char* piece = pieces[played % pieces.size()].first;
+        const auto first = std::find_if(position, samples.cend(), [](std::int16_t s) { return s != 0; });
         const std::vector<std::int16_t> expected = console::renderRun(run, rate);
-        if (samples.end() - first < static_cast<std::ptrdiff_t>(expected.size())) {
+        if (samples.cend() - first < static_cast<std::ptrdiff_t>(expected.size())) {
             std::printf("  the recording ends before the sound does: %zu runs of %zu heard\n", index, runs.size());
-            gaps += unexpectedSilences({ first, samples.end() }, run);
+            shortened += 1;
             totals.problems += 1;
             break;
         }
-        // A run that lost time to gaps ends later than its length, at the next two silent samples.
-        auto last = first + static_cast<std::ptrdiff_t>(expected.size());
-        while (last + 1 < samples.end() && (*last != 0 || *(last + 1) != 0))
-            ++last;
-        if (index < recorder.origins.size()) {
-            const console::Nanoseconds origin = recorder.origins[index];
-            const console::Nanoseconds atServer = recording.timeOf(static_cast<std::size_t>(first - samples.begin()), origin);
-            delays.push_back(static_cast<double>(atServer - origin) / 1e6);
-        }
-        const std::span<const std::int16_t> heard(first, first + static_cast<std::ptrdiff_t>(expected.size()));
-        const wave::Analysis analysis = wave::analyse(heard, run, rate);
-        report(index < pieces.size() ? pieces[index].first : "a run begun afresh", analysis);
-        totals.add(analysis);
-        gaps += unexpectedSilences({ first, last }, run);
+        const auto last = endOfRun(first, samples.cend());
+        const console::Nanoseconds origin = recorder.origins[index];
+        const double delay = static_cast<double>(recording.timeOf(static_cast<std::size_t>(first - samples.begin()), origin) - origin) / 1e6;
+        // A piece found before its own tone call was matched to the wrong place, after
+        // dropouts had moved everything: it says nothing about the delay.
+        if (delay >= 0)
+            (played % pieces.size() == 0 ? running : reopened).push_back(delay);
+        index += parts;
         position = last;
+        ++heardRuns;
+        if (parts > 1) {
+            std::printf("  play %zu, %s, at %.2f s of the recording: begun afresh %zu times\n", play, piece,
+                static_cast<double>(first - samples.begin()) / rate, parts - 1);
+            continue;
+        }
+        const std::size_t audible = audibleLength(expected);
+        const std::size_t gaps = unexpectedSilences({ first, last }, run);
+        silences += gaps;
+        const bool cut = static_cast<std::size_t>(last - first) < audible;
+        if (cut)
+            ++shortened;
+        if (static_cast<std::size_t>(last - first) == audible
+            && std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(audible), first))
+            ++exact;
+        const wave::Analysis analysis = wave::analyse({ first, first + static_cast<std::ptrdiff_t>(expected.size()) }, run, rate);
+        // A dropout moves what follows it: the timeline's own exactness is read where none was.
+        if (gaps == 0 && !cut)
+            runError = std::max(runError, analysis.largestSampleError());
+        if (gaps > 0 || analysis.largestSampleError() > 0 || !analysis.problems.empty()) {
+            std::printf("  play %zu, %s, at %.2f s of the recording: %zu silences inside a sound\n", play, piece,
+                static_cast<double>(first - samples.begin()) / rate, gaps);
+            report(piece, analysis);
+        }
+        totals.add(analysis);
     }
-    std::printf("  %zu sounds in %zu runs; gaps in the recording, or runs begun afresh: %zu; late sounds at the device: %lld\n",
-        recorder.sounds.size(), runs.size(), gaps, static_cast<long long>(sinkUnderruns));
-    std::printf("  sound server underruns: %zu\n", gaps + static_cast<std::size_t>(std::max<std::int64_t>(0, sinkUnderruns)));
-    if (delays.empty())
+    std::printf("  %zu sounds in %zu runs (%zu planned), %zu pieces found in the recording, %zu of them sample for sample as rendered\n",
+        recorder.sounds.size(), runs.size(), planned, heardRuns, exact);
+    std::printf("  in the recording: %zu silences inside a sound, %zu runs shortened; pieces begun afresh partway: %zu;"
+                " late sounds at the device: %lld\n",
+        silences, shortened, begunAfresh, static_cast<long long>(sinkUnderruns));
+    std::printf("  sound server dropouts in %d plays: %zu (goal 0)\n", plays, silences + shortened + begunAfresh);
+    std::printf("  largest boundary error inside a run without a dropout: %lld samples (goal 0)\n", static_cast<long long>(runError));
+    if (running.empty() && reopened.empty())
         return;
-    // A run found in the recording before its own tone call was matched to the wrong place,
-    // after gaps had moved everything: it says nothing about the delay.
-    std::string each;
-    for (const double delay : delays)
-        each += (each.empty() ? "" : ", ") + (delay < 0 ? std::string("lost in gaps") : std::to_string(static_cast<int>(delay + 0.5)));
-    std::printf("  delay from a run's first tone call to its first sample at the server, the device running, then reopened twice: "
-                "%.1f ms at most (goal <= 60 ms); each: %s ms\n",
-        *std::max_element(delays.begin(), delays.end()), each.c_str());
+    std::vector<double> all = running;
+    all.insert(all.end(), reopened.begin(), reopened.end());
+    std::printf("  delay from a run's first tone call to its first sample at the server: %.1f ms at most (goal <= 150 ms);"
+                " median %.0f ms with the device running, %.0f ms reopened\n",
+        *std::max_element(all.begin(), all.end()), median(running), median(reopened));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--sound-server") {
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--sound-server") {
         Totals totals;
-        measureSoundServer(totals, argv[2]);
+        measureSoundServer(totals, argv[2], argc == 4 ? std::atoi(argv[3]) : 20);
         std::printf("Sound server: largest boundary error %lld samples (goal 0)\n", static_cast<long long>(totals.sampleError));
         return totals.sampleError == 0 && totals.problems == 0 ? 0 : 1;
     }

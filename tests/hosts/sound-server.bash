@@ -1,0 +1,119 @@
+# Sourced by the host tests that listen to the game: private PulseAudio servers, each on a null
+# sink in a folder of its own (no session bus, no real-time tweaks), and recordings of a sink's
+# monitor by parec, as 16-bit mono samples at 48 kHz. A game started with XDG_RUNTIME_DIR set to
+# a server's folder finds that server as it would find a desktop's; PULSE_SERVER names it too.
+
+sound_tools_present() {
+  command -v pulseaudio >/dev/null && command -v parec >/dev/null && command -v pactl >/dev/null && command -v python3 >/dev/null
+}
+
+sound_server_address() { echo "unix:$1/pulse/native"; } # folder
+
+start_sound_server() { # folder
+  mkdir -p "$1/pulse"
+  cat >"$1/server.pa" <<PA
+load-module module-null-sink sink_name=molventarik rate=48000 channels=1 format=s16le
+load-module module-native-protocol-unix socket=$1/pulse/native auth-anonymous=1
+set-default-sink molventarik
+PA
+  HOME=$1 XDG_RUNTIME_DIR=$1 PULSE_RUNTIME_PATH=$1/pulse PULSE_STATE_PATH=$1 \
+    env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u PULSE_SERVER \
+    pulseaudio -n -F "$1/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    --log-target=file:"$1/server.log" &
+  echo $! >"$1/server.pid"
+  for _ in $(seq 200); do
+    PULSE_SERVER=$(sound_server_address "$1") pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "the sound server in $1 did not start:"
+  tail -5 "$1/server.log"
+  return 1
+}
+
+# Silence played at a low latency keeps the null sink running the way a desktop's sink runs
+# while something plays; left to itself it renders far ahead when a stream arrives, and holds
+# back what the game plays by as much. It ends with its server.
+keep_sink_running() { # folder
+  PULSE_SERVER=$(sound_server_address "$1") pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
+    --latency-msec=10 </dev/zero >/dev/null 2>&1 &
+}
+
+# The server's threads real-time where that is allowed: for a test of something else than how
+# the server rides out a busy machine (the bench measures that), so that a machine running many
+# tests at once does not make it pause.
+make_server_real_time() { # folder
+  command -v chrt >/dev/null || return 0
+  for task in /proc/"$(cat "$1/server.pid")"/task/*; do
+    chrt -r -p 5 "${task##*/}" >/dev/null 2>&1 || true
+  done
+}
+
+# As a desktop's sound goes away when it crashes: at once, without a word to its clients.
+kill_sound_server() { # folder
+  kill -KILL "$(cat "$1/server.pid")" 2>/dev/null || true
+  wait "$(cat "$1/server.pid")" 2>/dev/null || true
+  rm -f "$1/server.pid"
+}
+
+end_sound_servers() { # folders...
+  for folder in "$@"; do
+    if [ -f "$folder/recording.pid" ]; then stop_recording "$folder"; fi
+    if [ -f "$folder/server.pid" ]; then kill_sound_server "$folder"; fi
+  done
+}
+
+record_sound_server() { # folder file
+  PULSE_SERVER=$(sound_server_address "$1") parec --device=molventarik.monitor --format=s16le --rate=48000 --channels=1 \
+    --raw --latency-msec=5 >"$2" &
+  echo $! >"$1/recording.pid"
+}
+
+stop_recording() { # folder
+  kill "$(cat "$1/recording.pid")" 2>/dev/null || true
+  wait "$(cat "$1/recording.pid")" 2>/dev/null || true
+  rm -f "$1/recording.pid"
+}
+
+# How many samples of the recording are not silence.
+sounding_samples() { # file
+  python3 -c 'import array, sys; a = array.array("h", open(sys.argv[1], "rb").read()); print(sum(1 for s in a if s))' "$1"
+}
+
+# The lengths of the unbroken stretches of sound in the recording, longest first.
+sound_stretches() { # file
+  python3 - "$1" <<'PY'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+lengths, n = [], 0
+while n < len(samples):
+    if samples[n] == 0:
+        n += 1
+        continue
+    first = n
+    while n < len(samples) and samples[n] != 0:
+        n += 1
+    lengths.append(n - first)
+print(" ".join(str(length) for length in sorted(lengths, reverse=True)))
+PY
+}
+
+# How many samples the recording's last sound holds: its sound up to the end, from the last
+# silence longer than any inside a sound (a fifth of a second) before it.
+last_sound_samples() { # file
+  python3 - "$1" <<'PY'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+end = len(samples)
+while end > 0 and samples[end - 1] == 0:
+    end -= 1
+count, silent, n = 0, 0, end - 1
+while n >= 0 and silent < 9600:
+    if samples[n] == 0:
+        silent += 1
+    else:
+        silent = 0
+        count += 1
+    n -= 1
+print(count)
+PY
+}

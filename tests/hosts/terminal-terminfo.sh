@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The terminal host does what the terminal's terminfo entry says it can, in tmux panes whose
+# TERM the game is told otherwise:
+# - TERM=dumb, which cannot place the cursor: the game as text lines, as on a pipe, each line
+#   from the left edge, no alternate screen; the keys still play it;
+# - TERM=xterm, eight colours: no 256-colour codes, the bright colours as bold;
+# - TERM=linux, no alternate screen: the game on the one screen, cleared when it ends.
+# Usage: terminal-terminfo.sh path/to/molventarik
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+command -v infocmp >/dev/null && infocmp dumb >/dev/null 2>&1 && infocmp linux >/dev/null 2>&1 ||
+  { echo "terminfo has no dumb or linux entry here: skipped"; exit 77; }
+source "$(dirname "$0")/tmux-session.bash" "$1" terminal-terminfo
+
+# Silent, so that no word about a missing audio device follows the game onto the screens.
+for name in dumb xterm linux; do
+  echo "TERM=$name MOLVENTARIK_SOUND=off" >"$(pane_dir "$name")/env"
+  start "$name" 80 25
+done
+
+# Text, a line at a time, and a guess answered.
+wait_for dumb "Bitte Taste drücken!" 30
+[ "$(pane_flags dumb)" = "0 1" ] || fail "the dumb terminal was sent the full screen: $(pane_flags dumb)"
+! tmux_ capture-pane -p -e -t dumb | grep -qE $'\e\\[[0-9;]*[34][0-9]m' || fail "the dumb terminal was sent colours"
+tmux_ send-keys -t dumb Space
+wait_for dumb "SPIELANLEITUNG:" 10
+tmux_ send-keys -t dumb Space
+wait_for dumb "^Bitte raten Sie die Zahl: *$" 10
+tmux_ send-keys -t dumb 5 0 Enter
+wait_for dumb "^Bitte raten Sie die Zahl: +50$" 10
+wait_for dumb "$answer_in_utf8" 10
+ends_restored dumb TERM
+echo "ok: TERM=dumb, the game as text lines"
+
+# Eight colours: the title's frame in bright colours, as bold.
+wait_for xterm "MOLVENTARIK" 10
+colours=$(tmux_ capture-pane -p -e -t xterm)
+! grep -q '38;5;' <<<"$colours" || fail "the eight-colour terminal was sent 256-colour codes"
+grep -qE $'\e\\[([0-9;]*;)?1(;[0-9;]*)?m' <<<"$colours" || fail "no bold for the bright colours: $(grep -o $'\e\\[[0-9;]*m' <<<"$colours" | sort -u | tr '\n' ' ')"
+ends_restored xterm TERM
+echo "ok: TERM=xterm, eight colours with bold"
+
+# The one screen, cleared at the end.
+wait_for linux "MOLVENTARIK" 10
+[ "$(pane_flags linux)" = "0 0" ] || fail "the game on the Linux console is not on its one screen with the cursor hidden: $(pane_flags linux)"
+ends_restored linux TERM
+[ -z "$(screen_of linux | tr -d ' \n')" ] || fail "the Linux console's screen was not cleared: $(screen_of linux)"
+echo "ok: TERM=linux, the one screen cleared at the end"
