@@ -22,10 +22,15 @@ for pane in stopped steady; do
   tmux_ send-keys -t "$pane" "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null $binary" Enter
 done
 
+# The game, the child of the pane's shell, found in /proc (a minimal system has no pgrep).
 game_of() { # pane
-  local shell
+  local shell stat pid comm state parent rest
   shell=$(tmux_ display -p -t "$1" '#{pane_pid}')
-  pgrep -P "$shell" -x molventarik || pgrep -P "$shell"
+  for stat in /proc/[0-9]*/stat; do
+    read -r pid comm state parent rest <"$stat" 2>/dev/null || continue
+    [ "$parent" = "$shell" ] && [ "$comm" = "(molventarik)" ] && { echo "$pid"; return; }
+  done
+  return 0
 }
 
 # Seconds (to a tenth) from the title's last line to its invitation.
