@@ -67,7 +67,8 @@ async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
     const env = sound ? sound.environment : process.env;
     if (browserName === 'firefox')
-        return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env });
+        return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env,
+            protocolTimeout: 60000 });
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--no-first-run', '--autoplay-policy=user-gesture-required'];
     if (process.getuid && process.getuid() === 0)
@@ -520,10 +521,8 @@ const { server, url } = await serve();
 // page's sound, not for how this machine schedules the server.
 const sound = await SoundServer.start();
 sound?.makeRealTime();
-const browser = await launch(sound);
-console.log(`${await browser.version()} at ${url}`);
-try {
-    // One after the other: a page in the background would have its timers slowed down.
+// Every play, one after the other: a page in the background would have its timers slowed down.
+async function playAll(browser) {
     if (plays === 'page') {
         const { playPage } = await import('./page-plays.mjs');
         await playPage(browser, url, {
@@ -540,6 +539,27 @@ try {
             await broken(browser, url);
         }
         await offline(browser, url, server);
+    }
+}
+
+// A browser that stops answering altogether (Firefox, with the suite's other tests busy on every
+// core, now and then stalls a fresh page for minutes) is started once more, as long as no check
+// had failed before it stalled and the file server still runs; a check that fails fails.
+const stalled = (error) => /ProtocolError|TimeoutError/.test(error.name) && failures === 0 && server.exitCode === null && !server.killed;
+
+let browser = await launch(sound);
+console.log(`${await browser.version()} at ${url}`);
+try {
+    try {
+        await playAll(browser);
+    } catch (error) {
+        if (!stalled(error))
+            throw error;
+        console.log(`the browser stopped answering (${error.message.split('\n')[0]}): once more, with a new one`);
+        await sound?.stopRecording();
+        await browser.close().catch(() => {});
+        browser = await launch(sound);
+        await playAll(browser);
     }
 } catch (error) {
     check('the plays ran to their end', false, error.stack);
