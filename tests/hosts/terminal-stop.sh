@@ -27,7 +27,7 @@ game_of() { # pane
   local shell stat pid comm state parent rest
   shell=$(tmux_ display -p -t "$1" '#{pane_pid}')
   for stat in /proc/[0-9]*/stat; do
-    read -r pid comm state parent rest <"$stat" 2>/dev/null || continue
+    { read -r pid comm state parent rest <"$stat"; } 2>/dev/null || continue
     [ "$parent" = "$shell" ] && [ "$comm" = "(molventarik)" ] && { echo "$pid"; return; }
   done
   return 0
@@ -38,7 +38,11 @@ melody_seconds() { # pane [stop]
   wait_for "$1" "FISCH!" 10
   local start=$EPOCHREALTIME
   if [ -n "${2:-}" ]; then
-    kill -s TSTP "$(game_of "$1")"
+    local game
+    game=$(game_of "$1")
+    # Where the game cannot be told apart among the pane's processes, nothing is stopped.
+    [ -n "$game" ] || { touch "$work/no-game"; echo 0; return 0; }
+    kill -s TSTP "$game"
     wait_for "$1" "Stopped" 5
     sleep "$stop_seconds"
     tmux_ send-keys -t "$1" fg Enter
@@ -51,6 +55,7 @@ melody_seconds steady >"$work/steady" &
 stopped=$(melody_seconds stopped stop)
 wait $!
 steady=$(cat "$work/steady")
+[ ! -e "$work/no-game" ] || { echo "skipped: the game's process is not among the pane shell's children here"; exit 77; }
 echo "the melody took $steady s, and $stopped s with a stop of $stop_seconds s"
 awk -v steady="$steady" -v stopped="$stopped" -v stop="$stop_seconds" 'BEGIN { exit !(stopped - steady >= stop - 1) }' ||
   fail "after the stop the melody ended only $(awk -v a="$stopped" -v b="$steady" 'BEGIN { print a - b }') s later than without"
