@@ -14,6 +14,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { SoundServer, findRuns, makeAudioThreadsRealTime, serverRate } = await import(path.join(here, '../tests/web/sound-server.mjs'));
+const { atNoon } = await import(path.join(here, '../tests/web/noon.mjs'));
 const [site, tools, referenceTool, playsGiven] = process.argv.slice(2);
 const plays = Number(playsGiven || 20);
 const { default: puppeteer } = await import(
@@ -63,18 +64,7 @@ async function launch(name, sound) {
 // Noon, always: the secret of every round is then the one the native build computed.
 async function openGame(browser, search = '') {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(() => {
-        const RealDate = Date;
-        const noon = new RealDate(2024, 0, 1, 12, 0, 0, 0).getTime();
-        window.Date = class extends RealDate {
-            constructor(...values) {
-                super(...(values.length ? values : [noon]));
-            }
-            static now() {
-                return noon;
-            }
-        };
-    });
+    await atNoon(page);
     await page.goto(`${url}${search}`);
     await page.click('#start');
     return page;

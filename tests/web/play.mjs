@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { atNoon } from './noon.mjs';
 import { SoundServer, findRuns, makeAudioThreadsRealTime } from './sound-server.mjs';
 
 const [browserName, site, referenceTool, tools, plays = 'game'] = process.argv.slice(2);
@@ -88,18 +89,7 @@ async function openPage(browser, url, device = null) {
         if (message.type() === 'error')
             console.log(`page console: ${message.text()}`);
     });
-    await page.evaluateOnNewDocument(() => {
-        const RealDate = Date;
-        const noon = new RealDate(2024, 0, 1, 12, 0, 0, 0).getTime();
-        window.Date = class extends RealDate {
-            constructor(...values) {
-                super(...(values.length ? values : [noon]));
-            }
-            static now() {
-                return noon;
-            }
-        };
-    });
+    await atNoon(page);
     await page.goto(url);
     return page;
 }
