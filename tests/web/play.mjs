@@ -462,10 +462,13 @@ async function touch(browser, url) {
     await page.close();
 }
 
-// A page of its own whose `file` comes broken: in a context of its own, with no service worker.
+// A page of its own whose `file` comes broken: in a context of its own, and past the service
+// worker, which the page registers and which claims it as soon as it is installed: its fetches
+// are its own, not the page's, and would bring the file whole.
 async function openBroken(browser, url, file) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    await page.setBypassServiceWorker(true);
     page.on('pageerror', (error) => check(`no uncaught error with a broken ${file}`, false, error.message));
     await page.setRequestInterception(true);
     page.on('request', (request) => {
@@ -489,8 +492,9 @@ async function broken(browser, url) {
 
     const voice = await openBroken(browser, url, 'audio.wasm');
     await untilShown(voice.page, 'a renderer that cannot start leaves the game playing', 'Bitte Taste drücken!', 30);
-    check('without sound', await voice.page.evaluate(() => window.molventarik.audioState() === null
-        && window.molventarik.state === 'playing'));
+    const voiceless = await voice.page.evaluate(() => ({
+        audio: window.molventarik.audioState(), state: window.molventarik.state }));
+    check('without sound', voiceless.audio === null && voiceless.state === 'playing', JSON.stringify(voiceless));
     await voice.context.close();
 }
 
