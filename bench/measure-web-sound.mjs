@@ -4,7 +4,9 @@
 // played by the game PLAYS times (20 unless given) with every core busy, recorded from the
 // sink's monitor, and the dropouts found in that recording: with the server and the browser as
 // they start here, and again with their audio threads real-time.
-// Usage: node bench/measure-web-sound.mjs SITE_FOLDER TOOLS_FOLDER WEB_REFERENCE [PLAYS]
+// Usage: node bench/measure-web-sound.mjs SITE_FOLDER TOOLS_FOLDER WEB_REFERENCE [PLAYS [PASS...]]
+// where a PASS (chromium, chromium-real-time, firefox, firefox-real-time) measures only those
+// dropouts, and not the waiting.
 
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,7 +17,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { SoundServer, findRuns, makeAudioThreadsRealTime, serverRate } = await import(path.join(here, '../tests/web/sound-server.mjs'));
 const { atNoon } = await import(path.join(here, '../tests/web/noon.mjs'));
-const [site, tools, referenceTool, playsGiven] = process.argv.slice(2);
+const [site, tools, referenceTool, playsGiven, ...passesGiven] = process.argv.slice(2);
 const plays = Number(playsGiven || 20);
 const { default: puppeteer } = await import(
     pathToFileURL(path.join(tools, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js')));
@@ -211,17 +213,20 @@ async function dropouts(name, realTime) {
 
 const present = Object.keys(browsers).filter((name) => fs.existsSync(browsers[name]));
 try {
-    await Promise.all(present.map((name) => idle(name).catch((error) => console.log(`${name}: idle not measured: ${error.message}`))));
+    if (passesGiven.length === 0)
+        await Promise.all(present.map((name) => idle(name).catch((error) => console.log(`${name}: idle not measured: ${error.message}`))));
     const hogs = [];
     for (let core = 0; core < os.cpus().length; ++core)
         hogs.push(spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
     try {
         // Each browser once with the server and itself as they start here, and once with the
         // server's threads and the browser's audio threads real-time, as a desktop's RealtimeKit
-        // gives them (Chromium, allowed to, takes that for its own itself).
-        const passes = present.flatMap((name) => [[name, false], [name, true]]);
-        await Promise.all(passes.map(([name, realTime]) => dropouts(name, realTime)
-            .catch((error) => console.log(`${name}: dropouts not measured: ${error.message}`))));
+        // gives them (Chromium, allowed to, takes that for its own itself). One at a time: the
+        // busy loops are the load, not another browser playing beside it.
+        const passes = present.flatMap((name) => [[name, false], [name, true]]).filter(([name, realTime]) =>
+            passesGiven.length === 0 || passesGiven.includes(realTime ? `${name}-real-time` : name));
+        for (const [name, realTime] of passes)
+            await dropouts(name, realTime).catch((error) => console.log(`${name}: dropouts not measured: ${error.message}`));
     } finally {
         for (const hog of hogs)
             hog.kill();

@@ -71,6 +71,18 @@ async function screenReader(browser, url, helpers) {
     check('the guess with its prompt, as the screen shows it',
         (await transcriptText(page)).includes(`Bitte raten Sie die Zahl: ${guess}`));
     check('the typed line is empty again', (await typedText(page)) === '');
+    // A long evening's rows, more than the log keeps, into a log of the page's own kind.
+    const kept = await page.evaluate(async () => {
+        const { Transcript } = await import('./transcript.js');
+        const { TranscriptKind } = await import('./contract.js');
+        const log = document.createElement('div');
+        const transcript = new Transcript(log, document.createElement('output'));
+        for (let row = 1; row <= 250; ++row)
+            transcript.receive(TranscriptKind.line, new TextEncoder().encode(`Zeile ${row}`));
+        return { rows: log.childElementCount, first: log.firstElementChild.textContent, last: log.lastElementChild.textContent };
+    });
+    check('the log keeps the last 200 rows, the oldest given up', kept.rows === 200 && kept.first === 'Zeile 51'
+        && kept.last === 'Zeile 250', JSON.stringify(kept));
     if (helpers.browserName === 'chromium') {
         const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
         check(`the accessibility tree holds "${answer}"`, tree.includes(answer));
@@ -199,6 +211,16 @@ async function phoneLandscape(browser, url, helpers) {
     check('the keypad beside it', layout.keypad.left >= layout.screen.right - 1 && layout.keypad.height > 0,
         JSON.stringify(layout));
     check('and no help bar', layout.bar === 0, JSON.stringify(layout));
+    const soundKey = '#keypad [data-sound]';
+    const switches = () => page.evaluate(() => ['#sound', '#keypad [data-sound]'].map((selector) =>
+        document.querySelector(selector).getAttribute('aria-checked')).join(' '));
+    check('the sound switch is on the keypad instead', await page.$eval(soundKey,
+        (key) => key.getBoundingClientRect().height > 0 && key.getAttribute('role') === 'switch'));
+    await page.tap(soundKey);
+    check('a tap on it switches the sound off, as the bar\'s switch shows too', (await switches()) === 'false false'
+        && (await page.evaluate(() => localStorage.getItem('molventarik.sound'))) === 'off', await switches());
+    await page.tap(soundKey);
+    check('and on again', (await switches()) === 'true true', await switches());
     await untilShown(page, 'the title screen', 'Bitte Taste drücken!', 30);
     await page.tap('[data-any]');
     await untilShown(page, 'the instructions', 'SPIELANLEITUNG:');

@@ -118,7 +118,7 @@ export function listenToKeyboard(queue) {
 export function listenToKeypad(keypad, queue, shown) {
     keypad.addEventListener('pointerdown', (event) => {
         const button = event.target.closest('button');
-        if (!button || button.dataset.fullscreen !== undefined)
+        if (!button || button.dataset.fullscreen !== undefined || button.dataset.sound !== undefined)
             return;
         event.preventDefault();
         if (button.dataset.any !== undefined)

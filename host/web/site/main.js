@@ -47,7 +47,7 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.Suspending !== 'functi
     listenToKeypad(element('keypad'), events, options.has('keypad'));
     foldHelp(element('help'));
     listenToFullscreenButton(element('fullscreen'));
-    listenToSoundSwitch(element('sound'), audio);
+    listenToSoundSwitch(element('sound'), document.querySelector('#keypad [data-sound]'), audio);
     lifecycle.listen();
 }
 

@@ -21,10 +21,14 @@ function remember(on) {
     }
 }
 
-export function listenToSoundSwitch(button, audio) {
+// `button`: the bar's switch, with its words; `key`: the keypad's, shown where the bar is not
+// (a phone held sideways), with only the sign.
+export function listenToSoundSwitch(button, key, audio) {
     const show = (on) => {
-        button.setAttribute('aria-checked', String(on));
+        for (const element of [button, key])
+            element.setAttribute('aria-checked', String(on));
         button.textContent = on ? '🔊 Ton an' : '🔇 Ton aus';
+        key.textContent = on ? '🔊' : '🔇';
     };
     const flip = () => {
         const on = !audio.soundSwitchedOn;
@@ -34,10 +38,11 @@ export function listenToSoundSwitch(button, audio) {
     };
     audio.switchSound(remembered());
     show(audio.soundSwitchedOn);
-    button.addEventListener('click', (event) => {
-        event.currentTarget.blur();
-        flip();
-    });
+    for (const element of [button, key])
+        element.addEventListener('click', (event) => {
+            event.currentTarget.blur();
+            flip();
+        });
     // Before the game's keys and the start overlay's: the switch's key is not the key that
     // starts the game, nor one the game reads.
     window.addEventListener('keydown', (event) => {
