@@ -39,11 +39,12 @@ constexpr int callbackSamples = 960;
 // The device plays a run this far behind the sample it stands at when the run begins: a
 // callback hands out its samples up to a callback before they are played, and the game's
 // thread, which queues each sound as the one before it begins, is still in time when it wakes
-// up late by the other 80 ms (up to 90 ms was seen with every core busy, and more only where
-// other work kept several threads waiting for each core); the server's clock drifts from the
-// host's by far less than a millisecond over the longest run. From a tone call to its first
-// sample at the server that makes the lead and most of the server's buffer, under 150 ms:
-// inaudible in a game whose sounds answer no key, where a gap in the melody is not.
+// up late by the other 80 ms (with every core busy it woke up at most 7 ms late, and 90 ms
+// and more only where other work kept several threads waiting for each core); the server's
+// clock drifts from the host's by far less than a millisecond over the longest run. From a
+// tone call to its first sample at the server that makes the lead and most of the server's
+// buffer, under 150 ms: inaudible in a game whose sounds answer no key, where a gap in the
+// melody is not.
 constexpr std::int64_t leadSamples = deviceRate / 10;
 // A stream that has just opened takes its first callback and most of a second one at once, to
 // fill the sound server's buffer, and then stands where a running one would stand three
