@@ -6,12 +6,14 @@
 # carries every stream's samples between the client and the sink, at nice -11, as on a
 # desktop), then with all of its threads real-time, so that what is left is the program's own
 # part; then PipeWire with its PulseAudio server, the same two ways.
-# Usage: bench/measure-sound-server.sh MEASURE_AUDIO_BINARY [PLAYS]
+# Usage: bench/measure-sound-server.sh MEASURE_AUDIO_BINARY [PLAYS [pulseaudio|pipewire]], the
+# last to measure that server alone.
 set -u
 export LC_ALL=C.UTF-8
 
 measure=$(realpath "$1")
 plays=${2:-20}
+only=${3:-}
 if ! command -v parec >/dev/null || ! command -v pactl >/dev/null; then
     echo "sound server: not measured, parec or pactl (pulseaudio-utils) is not installed"
     exit 0
@@ -87,7 +89,9 @@ measure_twice() { # name server-pids...
 # ---- PulseAudio
 pulse_dir=$dir/pulseaudio
 mkdir -p "$pulse_dir"
-if ! command -v pulseaudio >/dev/null; then
+if [ "$only" = pipewire ]; then
+    :
+elif ! command -v pulseaudio >/dev/null; then
     echo "--- pulseaudio, as it starts ---"
     echo "sound server: not measured, pulseaudio is not installed"
 else
@@ -112,6 +116,8 @@ PA
     fi
     stop_all
 fi
+
+[ "$only" = pulseaudio ] && exit $status
 
 # ---- PipeWire and its PulseAudio server, with WirePlumber to link the streams to the sink. A
 # session manager that finds no session bus gives up where it needs one (device reservation,
