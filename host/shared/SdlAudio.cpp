@@ -31,21 +31,22 @@ constexpr int deviceRate = 48'000;
 // own thread that carries the stream's samples to its sink, wait for a processor. SDL's
 // PulseAudio stream would hold one callback and no more, and 20 ms ran dry on a desktop with
 // every core busy; libpulse takes the length from its environment, so the callbacks can stay
-// short (PipeWire's PulseAudio server reads the same; a player's own setting is kept).
-constexpr const char* serverBufferMilliseconds = "60";
+// short (PipeWire's PulseAudio server reads the same; a player's own setting is kept). PipeWire
+// still ran 60 ms dry now and then with every core busy, even with all its threads real-time,
+// and 90 ms did not.
+constexpr const char* serverBufferMilliseconds = "90";
 // 20 ms a callback: a whole number of milliseconds, which keeps SDL's timer-driven drivers
 // (disk, dummy) at the real pace, and the pace of a device whose server went away.
 constexpr int callbackSamples = 960;
 // The device plays a run this far behind the sample it stands at when the run begins: a
 // callback hands out its samples up to a callback before they are played, and the game's
 // thread, which queues each sound as the one before it begins, is still in time when it wakes
-// up late by the other 80 ms (with every core busy it woke up at most 7 ms late, and 90 ms
-// and more only where other work kept several threads waiting for each core); the server's
-// clock drifts from the host's by far less than a millisecond over the longest run. From a
-// tone call to its first sample at the server that makes the lead and most of the server's
-// buffer, under 150 ms: inaudible in a game whose sounds answer no key, where a gap in the
-// melody is not.
-constexpr std::int64_t leadSamples = deviceRate / 10;
+// up late by the other 50 ms (with every core busy it woke up at most 7 ms late; more only
+// where other work kept several threads waiting for each core); the server's clock drifts from
+// the host's by far less than a millisecond over the longest run. From a tone call to its
+// first sample at the server that makes the lead and most of the server's buffer, under
+// 150 ms: inaudible in a game whose sounds answer no key, where a gap in the melody is not.
+constexpr std::int64_t leadSamples = deviceRate * 7 / 100;
 // A stream that has just opened takes its first callback and most of a second one at once, to
 // fill the sound server's buffer, and then stands where a running one would stand three
 // quarters of a callback after the sample it began with.
