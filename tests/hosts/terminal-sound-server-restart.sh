@@ -3,8 +3,9 @@
 # the terminal host under tmux, the server is killed during the title melody and started again
 # a second and a half later. The game goes on, silently meanwhile, without a hang or a crash;
 # the melody is heard again from the new server on, and the next sound after it (the falling
-# sweep after five wrong guesses) is heard whole on the recording of the new server's sink. Usage: terminal-sound-server-restart.sh GAME_BINARY
-# Exit 77 when tmux, pulseaudio, parec or python3 is missing.
+# sweep after five wrong guesses) is heard whole on the recording of the new server's sink.
+# Usage: terminal-sound-server-restart.sh GAME_BINARY. Exit 77 when tmux, pulseaudio, parec or
+# python3 is missing.
 set -euo pipefail
 
 command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 77; }
