@@ -28,7 +28,8 @@ for pane in error break; do
   tmux_ send-keys -t "$pane" Space
 done
 
-wait_for error "^status 1$" 10
+# Where 50 is the number sought (it depends on the time of day), the rising sweep plays first.
+wait_for error "^status 1$" 20
 [ "$(pane_flags error)" = "0 1" ] || fail "the error pane is not back on the normal screen"
 screen_of error | grep -qE "^Input past end of file in line 1 of module MOLVEN   at address [0-9A-F]{4}:[0-9A-F]{4}$" ||
   fail "the error report is not on the terminal after the game"
