@@ -10,7 +10,7 @@
 namespace console {
 
 class Screen;
-class ScreenListener;
+class TranscriptSink;
 
 struct TimeOfDay {
     int hours = 0;
@@ -63,8 +63,9 @@ public:
     virtual void present(const Screen&) { }
     // Gives the display back in the mode the program started in. Safe to call more than once.
     virtual void restoreDisplay() { }
-    // For hosts that show the screen as text, told as lines end; most hosts need none.
-    virtual ScreenListener* screenListener() { return nullptr; }
+    // For hosts that show the screen as text (console/Transcript.h): the console decides what
+    // is said and when, the sink hands it on. Most hosts need none.
+    virtual TranscriptSink* transcriptSink() { return nullptr; }
     // The text of the console's own that the program ends with (the break, the error report),
     // as it was written on the screen, handed over once when it has been written. A host whose
     // display goes with the program writes it, once the display is given back, where it stays

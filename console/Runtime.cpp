@@ -21,7 +21,10 @@ Runtime::Runtime(Host& host)
     : m_host(host)
     , m_sound(host.audio())
 {
-    m_screen.setListener(host.screenListener());
+    if (TranscriptSink* sink = host.transcriptSink()) {
+        m_transcript.emplace(*sink);
+        m_screen.setListener(&*m_transcript);
+    }
 }
 
 int Runtime::run(const std::function<void()>& program)
@@ -42,6 +45,8 @@ int Runtime::run(const std::function<void()>& program)
 void Runtime::endProgram(int exitStatus)
 {
     m_sound.stop();
+    if (m_transcript)
+        m_transcript->finish();
     m_host.restoreDisplay();
     m_host.exitProgram(exitStatus);
 #if defined(__cpp_exceptions)
@@ -88,12 +93,17 @@ void Runtime::presentIfChanged()
     if (m_screen.version() == m_presentedVersion)
         return;
     m_presentedVersion = m_screen.version();
+    if (m_transcript)
+        m_transcript->presenting(m_screen);
     m_host.present(m_screen);
 }
 
+// A wait with no deadline is a wait for the player: a laid-out page is complete then.
 void Runtime::hostWait(std::optional<Nanoseconds> deadline)
 {
     presentIfChanged();
+    if (m_transcript && !deadline)
+        m_transcript->keyWait();
     m_host.waitForEvents(deadline, *this);
     if (!deadline && !m_host.keyboardPresent())
         waitWithoutKeyboard();

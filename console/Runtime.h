@@ -4,6 +4,7 @@
 #include "console/RuntimeError.h"
 #include "console/Screen.h"
 #include "console/SoundSequence.h"
+#include "console/Transcript.h"
 #include "console/TypeAhead.h"
 
 #include <cstdint>
@@ -58,9 +59,11 @@ public:
     // events that come meanwhile are taken in.
     std::optional<std::uint8_t> readInputByte()
     {
-        // The host may block until the byte comes: what was written so far is shown first, and
-        // a window closed meanwhile ends the program rather than the input.
+        // The host may block until the byte comes: what was written so far is shown (and said)
+        // first, and a window closed meanwhile ends the program rather than the input.
         presentIfChanged();
+        if (m_transcript)
+            m_transcript->flush();
         const std::optional<std::uint8_t> byte = m_host.readInputByte(*this);
         if (!byte)
             endIfRequested();
@@ -108,6 +111,7 @@ private:
 
     Host& m_host;
     Screen m_screen;
+    std::optional<Transcript> m_transcript;
     TypeAhead m_typeAhead;
     SoundSequence m_sound;
     std::uint64_t m_keyPresses = 0;

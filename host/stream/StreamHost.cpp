@@ -32,20 +32,16 @@ console::TimeOfDay StreamHost::timeOfDay()
 }
 
 // Time passes only here: a wait with a deadline ends at it at once. A wait for a key returns
-// at once too, there being no keyboard; it is where the game waits on a laid-out page, which
-// the transcript writes then.
+// at once too, there being no keyboard.
 void StreamHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
 {
     if (deadline)
         m_now = std::max(m_now, *deadline);
-    else
-        m_transcript.keyWait();
     endIfOutputFailed(events);
 }
 
 std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents& events)
 {
-    m_transcript.flush();
     if (endIfOutputFailed(events))
         return std::nullopt;
     const InputStream::Result result = m_input.read(-1);

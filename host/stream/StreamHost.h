@@ -1,7 +1,7 @@
 #pragma once
 
 // The game on plain streams, when there is neither a display nor a terminal: the screen as
-// UTF-8 text lines on the output (host/shared/Transcript.h), the typed lines from the input
+// UTF-8 text lines on the output (host/shared/TranscriptWriter.h), the typed lines from the input
 // stream, no keyboard at all. A script can drive the game through a pipe and a person can read
 // what it wrote. Output that cannot be written (a full disk, a pipe whose reader is gone while
 // SIGPIPE is ignored) is said on standard error, and the game ends with status 1 at its next
@@ -10,7 +10,7 @@
 
 #include "console/Host.h"
 #include "host/shared/InputStream.h"
-#include "host/shared/Transcript.h"
+#include "host/shared/TranscriptWriter.h"
 
 #include <optional>
 
@@ -24,8 +24,7 @@ public:
     StreamHost(int input, int output, std::optional<console::TimeOfDay> startTime = std::nullopt);
 
     // console::Host
-    void restoreDisplay() override { m_transcript.finish(); }
-    console::ScreenListener* screenListener() override { return &m_transcript; }
+    console::TranscriptSink* transcriptSink() override { return &m_transcript; }
     console::Nanoseconds now() override { return m_now; }
     console::TimeOfDay timeOfDay() override;
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
@@ -38,7 +37,7 @@ public:
 private:
     bool endIfOutputFailed(console::HostEvents& events);
 
-    Transcript m_transcript;
+    TranscriptWriter m_transcript;
     InputStream m_input;
     std::optional<console::TimeOfDay> m_startTime;
     console::SilentAudioSink m_audio;

@@ -81,8 +81,6 @@ void TerminalHost::present(const console::Screen& screen)
 void TerminalHost::restoreDisplay()
 {
     m_graphics = false;
-    if (m_transcript)
-        m_transcript->finish();
     releaseTerminal();
     m_leftMessages.writeTo(m_output);
     m_audio.tellWhySilent();
@@ -103,12 +101,8 @@ void TerminalHost::pollEvents(console::HostEvents& events)
     waitOnce(now(), events);
 }
 
-// A wait for a key is where the transcript writes a page laid out by position, and what it
-// holds goes out before the player is waited for.
 void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
 {
-    if (m_transcript && !deadline)
-        m_transcript->keyWait();
     while (!waitOnce(deadline, events)) {
         if (deadline && now() >= *deadline)
             return;
@@ -270,7 +264,7 @@ std::unique_ptr<console::Host> makeTerminalHost()
     auto host = std::make_unique<TerminalHost>(terminal, transcript ? terminal : STDOUT_FILENO, abilities.depth,
         std::move(signals), std::move(audio), terminalCharsetOfLocale(), takeover);
     if (transcript)
-        host->writeTranscript(std::make_unique<Transcript>(STDOUT_FILENO));
+        host->writeTranscript(std::make_unique<TranscriptWriter>(STDOUT_FILENO));
     if (!host->start())
         return nullptr;
     return host;

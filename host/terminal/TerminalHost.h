@@ -5,13 +5,13 @@
 // terminal in raw mode, the sound on the audio device when there is one.
 //
 // With the screen output redirected (`molventarik > game.txt` at a shell) the keyboard is still
-// the terminal's, and the game goes to the output as text (host/shared/Transcript.h).
+// the terminal's, and the game goes to the output as text (host/shared/TranscriptWriter.h).
 
 #include "console/Host.h"
 #include "host/shared/AudioOutput.h"
 #include "host/shared/InputStream.h"
 #include "host/shared/LeftMessages.h"
-#include "host/shared/Transcript.h"
+#include "host/shared/TranscriptWriter.h"
 #include "host/terminal/TerminalKeys.h"
 #include "host/terminal/TerminalRestore.h"
 #include "host/terminal/TerminalScreen.h"
@@ -39,7 +39,7 @@ public:
     bool start();
     // The screen goes to this transcript instead of the terminal (or, on a terminal that cannot
     // place the cursor, as the terminal's text). Before start().
-    void writeTranscript(std::unique_ptr<Transcript> transcript) { m_transcript = std::move(transcript); }
+    void writeTranscript(std::unique_ptr<TranscriptWriter> transcript) { m_transcript = std::move(transcript); }
 
     // console::Host
     void enterGraphicsMode() override;
@@ -52,7 +52,7 @@ public:
     bool inputRedirected() const override { return m_inputRedirected; }
     std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
     bool outputRedirected() const override { return m_transcript != nullptr; }
-    console::ScreenListener* screenListener() override { return m_transcript.get(); }
+    console::TranscriptSink* transcriptSink() override { return m_transcript.get(); }
     void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
     void beep() override;
     console::AudioSink& audio() override { return m_audio.sink(); }
@@ -82,7 +82,7 @@ private:
     bool m_delivered = false; // by the look at the devices now under way
     console::Nanoseconds m_lastKeyboardByte = 0;
     LeftMessages m_leftMessages; // for the terminal once it is given back
-    std::unique_ptr<Transcript> m_transcript;
+    std::unique_ptr<TranscriptWriter> m_transcript;
 };
 
 } // namespace host

@@ -54,7 +54,6 @@ void WebHost::enterGraphicsMode() { page::enterGraphicsMode(); }
 
 void WebHost::present(const console::Screen& screen)
 {
-    m_transcript.presenting(screen);
     const console::Screen::Pixels& pixels = screen.pixels();
     std::transform(pixels.begin(), pixels.end(), m_frame.begin(),
         [this](std::uint8_t colour) { return m_colours[colour & 15]; });
@@ -84,8 +83,6 @@ void WebHost::pollEvents(console::HostEvents& events)
 
 void WebHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
 {
-    if (!deadline)
-        m_transcript.waiting();
     page::waitForEvents(deadline ? static_cast<double>(*deadline) / nanosecondsPerMillisecond : -1.0);
     pollEvents(events);
 }

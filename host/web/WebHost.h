@@ -30,7 +30,7 @@ public:
     void enterGraphicsMode() override;
     void present(const console::Screen& screen) override;
     void restoreDisplay() override;
-    console::ScreenListener* screenListener() override { return &m_transcript; }
+    console::TranscriptSink* transcriptSink() override { return &m_transcript; }
 
     console::Nanoseconds now() override;
     console::TimeOfDay timeOfDay() override;

@@ -1,23 +1,15 @@
-#include "host/shared/Transcript.h"
+#include "console/Transcript.h"
 
 #include "console/Cp437.h"
-#include "host/shared/WriteAll.h"
+#include "console/Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
 
-namespace host {
-
-using console::Screen;
-using console::textColumns;
-using console::textRows;
-using console::textWindowRows;
+namespace console {
 
 namespace {
 
-constexpr std::size_t flushThreshold = 4096;
-
-bool blankCell(const console::Cell& cell) { return !cell.hasText || console::unicodeOf(cell.character) == U' '; }
+bool blankCell(const Cell& cell) { return !cell.hasText || unicodeOf(cell.character) == U' '; }
 
 // The last column of a row that shows something, 0 for an empty row.
 int lastShownColumn(const Screen& screen, int row)
@@ -28,57 +20,73 @@ int lastShownColumn(const Screen& screen, int row)
     return column;
 }
 
-// The cells as UTF-8, every byte as its glyph, so that no control byte reaches the output.
+// The cells from `firstColumn` to `lastColumn` as UTF-8, every byte as its glyph.
 std::string textOf(const Screen& screen, int row, int firstColumn, int lastColumn)
 {
     std::string text;
     for (int column = firstColumn; column <= lastColumn; ++column) {
-        const console::Cell& cell = screen.cell(row, column);
-        console::appendUtf8(text, cell.hasText ? console::unicodeOf(cell.character) : U' ');
+        const Cell& cell = screen.cell(row, column);
+        appendUtf8(text, cell.hasText ? unicodeOf(cell.character) : U' ');
     }
     return text;
 }
 
-} // namespace
-
-Transcript::Transcript(int output)
-    : m_output(output)
+// From `firstColumn` to the last cell that shows something.
+std::string shownTextOf(const Screen& screen, int row, int firstColumn)
 {
+    return textOf(screen, row, firstColumn, lastShownColumn(screen, row));
 }
 
-Transcript::~Transcript()
+} // namespace
+
+Transcript::Transcript(TranscriptSink& sink)
+    : m_sink(sink)
 {
-    flush();
 }
 
 void Transcript::keyWait()
 {
     if (m_screen && m_laidOut) {
-        writeRows(*m_screen, 1, textRows);
+        sayRows(*m_screen, 1, textRows);
         m_laidOut = false;
     }
-    flush();
+    m_sink.flush();
 }
 
 void Transcript::finish()
 {
     if (m_screen)
-        writePendingOutput(*m_screen);
-    flush();
+        sayPendingOutput(*m_screen);
+    m_sink.flush();
+}
+
+// The typed line from where it began to the cursor's row, each row without its trailing blanks.
+void Transcript::presenting(const Screen& screen)
+{
+    if (!m_typing || m_lineDone)
+        return;
+    std::string typed = shownTextOf(screen, m_typedStart.row, m_typedStart.column);
+    for (int row = m_typedStart.row + 1; row <= std::max(screen.cursor().row, m_typedStart.row); ++row)
+        typed += shownTextOf(screen, row, 1);
+    if (typed != m_typed)
+        sayTyping(typed);
 }
 
 void Transcript::typedLineBegins(const Screen& screen)
 {
     m_screen = &screen;
-    writePrompt(screen);
+    sayPrompt(screen);
     m_typing = true;
     m_lineDone = false;
     m_heldRows.clear();
+    m_typedStart = screen.cursor();
+    m_typed.clear();
 }
 
 void Transcript::typedLineEnds(const Screen&)
 {
     m_lineDone = true;
+    sayTyping("");
 }
 
 void Transcript::lineEnding(const Screen& screen, int row)
@@ -87,7 +95,7 @@ void Transcript::lineEnding(const Screen& screen, int row)
     if (m_laidOut)
         return;
     if (!m_typing)
-        writeRow(screen, row);
+        sayRow(screen, row);
     else if (m_lineDone)
         finishTypedLine(screen, row);
     else
@@ -102,9 +110,9 @@ void Transcript::screenCleared(const Screen& screen)
     m_typing = false;
     m_heldRows.clear();
     m_partialRow = 0;
-    if (m_pageWritten)
-        m_separatorDue = true;
-    m_pageWritten = false;
+    if (m_pageSaid)
+        m_sink.pageBreak();
+    m_pageSaid = false;
 }
 
 void Transcript::cursorLocated(const Screen& screen)
@@ -113,19 +121,27 @@ void Transcript::cursorLocated(const Screen& screen)
     m_laidOut = true;
 }
 
-// The prompt: the cursor's row up to the cursor, blanks included, and no end of line yet. A
-// laid-out page above it comes first.
-void Transcript::writePrompt(const Screen& screen)
+// The prompt: the cursor's row up to the cursor, blanks included. A laid-out page above it
+// comes first.
+void Transcript::sayPrompt(const Screen& screen)
 {
-    const console::TextPosition cursor = screen.cursor();
+    const TextPosition cursor = screen.cursor();
     if (m_laidOut) {
-        writeRows(screen, 1, cursor.row - 1);
+        sayRows(screen, 1, cursor.row - 1);
         m_laidOut = false;
     }
     const int length = std::min(cursor.column, textColumns + 1) - 1;
-    append(textOf(screen, cursor.row, 1, length));
+    m_sink.prompt(textOf(screen, cursor.row, 1, length));
+    if (length > 0)
+        said();
     m_partialRow = cursor.row;
     m_partialLength = length;
+}
+
+void Transcript::sayTyping(const std::string& text)
+{
+    m_typed = text;
+    m_sink.typing(text);
 }
 
 // The rows of the typed line down to the row that Enter ended. Rows below it that the line
@@ -136,33 +152,34 @@ void Transcript::finishTypedLine(const Screen& screen, int endingRow)
     m_heldRows.push_back(endingRow);
     std::sort(m_heldRows.begin(), m_heldRows.end());
     for (int row : m_heldRows)
-        writeRow(screen, row);
+        sayRow(screen, row);
     m_heldRows.clear();
     m_typing = false;
 }
 
-void Transcript::writeRow(const Screen& screen, int row)
+void Transcript::sayRow(const Screen& screen, int row)
 {
     const int first = row == m_partialRow ? m_partialLength + 1 : 1;
     if (row == m_partialRow)
         m_partialRow = 0;
-    append(textOf(screen, row, first, lastShownColumn(screen, row)) + "\n");
+    m_sink.line(shownTextOf(screen, row, first));
+    said();
 }
 
 // Rows top to bottom, down to the last one that shows anything.
-void Transcript::writeRows(const Screen& screen, int firstRow, int lastRow)
+void Transcript::sayRows(const Screen& screen, int firstRow, int lastRow)
 {
     while (lastRow >= firstRow && lastShownColumn(screen, lastRow) == 0)
         --lastRow;
     for (int row = firstRow; row <= lastRow; ++row)
-        writeRow(screen, row);
+        sayRow(screen, row);
 }
 
-// Whatever is on the screen and not out yet, when the program ends.
-void Transcript::writePendingOutput(const Screen& screen)
+// Whatever is on the screen and not said yet, when the program ends.
+void Transcript::sayPendingOutput(const Screen& screen)
 {
     if (m_laidOut) {
-        writeRows(screen, 1, textRows);
+        sayRows(screen, 1, textRows);
         m_laidOut = false;
         return;
     }
@@ -172,11 +189,11 @@ void Transcript::writePendingOutput(const Screen& screen)
         return;
     }
     if (cursorRow == m_partialRow || lastShownColumn(screen, cursorRow) > 0)
-        writeRow(screen, cursorRow);
+        sayRow(screen, cursorRow);
 }
 
 // An end of line on row 24 or 25 scrolls the text window: the rows that are held move up with
-// it, and the top row, about to leave the screen, is written now.
+// it, and the top row, about to leave the screen, is said now.
 void Transcript::followScroll(const Screen& screen, int endingRow)
 {
     if (endingRow < textWindowRows)
@@ -184,37 +201,16 @@ void Transcript::followScroll(const Screen& screen, int endingRow)
     std::vector<int> moved;
     for (int row : m_heldRows) {
         if (row == 1)
-            writeRow(screen, row);
+            sayRow(screen, row);
         else
             moved.push_back(row > textWindowRows ? row : row - 1);
     }
     m_heldRows = std::move(moved);
     if (m_partialRow >= 1 && m_partialRow <= textWindowRows)
         --m_partialRow;
+    m_typedStart.row = std::max(1, m_typedStart.row - 1);
 }
 
-void Transcript::append(const std::string& text)
-{
-    if (text.empty())
-        return;
-    if (m_separatorDue) {
-        m_buffer += '\n';
-        m_separatorDue = false;
-    }
-    m_buffer += text;
-    m_pageWritten = true;
-    if (m_buffer.size() >= flushThreshold)
-        flush();
-}
+void Transcript::said() { m_pageSaid = true; }
 
-// After a failed write nothing more is written: the host ends the game at its next wait.
-void Transcript::flush()
-{
-    if (!m_outputFailed && !writeAll(m_output, m_buffer)) {
-        m_outputFailed = true;
-        reportFailedOutput(errno);
-    }
-    m_buffer.clear();
-}
-
-} // namespace host
+} // namespace console
