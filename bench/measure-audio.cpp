@@ -122,7 +122,7 @@ public:
     {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&, bool) override
     {
         if (!deadline)
             return;
@@ -132,7 +132,7 @@ public:
         if (late > 20'000'000)
             ++lateOver20ms;
     }
-    bool outputRedirected() const override { return true; }
+    console::HostAbilities abilities() const override { return { false, true, true }; }
     console::AudioSink& audio() override { return m_audio; }
 
     // How late the game's thread woke up from its waits: the latest, and how often by more than

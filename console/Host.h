@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/AudioSink.h"
-#include "console/KeyEvent.h"
+#include "console/InputEvent.h"
 #include "console/SoundTick.h"
 
 #include <optional>
@@ -19,27 +19,26 @@ struct TimeOfDay {
     int hundredths = 0;
 };
 
-// What a host reports from its devices. The console implements it and decides what each
-// report means; a host only translates its platform's events into these calls.
-class HostEvents {
-public:
-    virtual ~HostEvents() = default;
-    // A key press that delivers a key event.
-    virtual void keyPress(const KeyEvent& event) = 0;
-    // Shift, Ctrl, Alt or a lock key pressed alone: it ends a wait for a key and delivers nothing.
-    virtual void modifierPress() = 0;
-    // Ctrl+Break and Ctrl+Num Lock, or whatever the host reserves for them.
-    virtual void breakRequest() = 0;
-    virtual void pauseRequest() = 0;
-    // The window was closed or the process was told to stop: the program ends as soon as it
-    // can, with this exit status.
-    virtual void endRequest(int exitStatus) = 0;
-    // The process was stopped for this long (Ctrl+Z in a terminal) and goes on: the audio
-    // output stood still meanwhile, while the host's clock went on.
-    virtual void continuedAfterStop(Nanoseconds stoppedFor) { static_cast<void>(stoppedFor); }
-    // Whether an end was asked for: a host that waits for a redirected byte stops waiting then,
-    // and the console ends the program instead of reading on.
-    virtual bool endRequested() const = 0;
+// What a host has, fixed for the whole run: keyboard input redirected from a stream, screen
+// output that is not a display a player watches (a pipe or a file), and whether there is a
+// keyboard at all (without one, no key can end a wait for a key).
+struct HostAbilities {
+    bool inputRedirected = false;
+    bool outputRedirected = false;
+    bool keyboardPresent = true;
+};
+
+// A read of redirected input: a byte, nothing yet, or the end of the stream.
+struct InputRead {
+    enum class Status : std::uint8_t { Byte,
+        NoneYet,
+        End };
+    Status status = Status::End;
+    std::uint8_t byte = 0;
+
+    static constexpr InputRead of(std::uint8_t byte) { return { Status::Byte, byte }; }
+    static constexpr InputRead noneYet() { return { Status::NoneYet, 0 }; }
+    static constexpr InputRead end() { return { Status::End, 0 }; }
 };
 
 // What the console needs from the outside world: the display, the clock, the events, redirected
@@ -49,10 +48,9 @@ public:
 // console that talks to the host, the runtime, uses nearly all of it; the sound sequence, which
 // needs only the audio output, is handed only that.
 //
-// Exactly one operation may block: the wait for events (waitForEvents, and readInputByte, which
-// is the same wait with the next redirected byte as one more thing to wait for). Every other
-// operation returns at once, so a host whose platform cannot block anywhere else (a browser)
-// can carry the whole program by suspending in that one wait.
+// Exactly one operation may block: the wait for events, which the runtime's loops call. Every
+// other operation returns at once, so a host whose platform cannot block anywhere else (a
+// browser) can carry the whole program by suspending in that one wait.
 class Host {
 public:
     virtual ~Host() = default;
@@ -78,24 +76,17 @@ public:
     virtual Nanoseconds now() = 0;
     virtual TimeOfDay timeOfDay() { return {}; }
 
-    // The events. Delivers whatever events are pending, without blocking.
-    virtual void pollEvents(HostEvents&) { }
-    // Blocks until at least one event was delivered or the deadline (a time of now()) has
-    // passed; without a deadline, until an event comes. Never spins. A host without a keyboard
-    // returns at once from a wait without a deadline; the console decides what then.
-    virtual void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events) = 0;
+    virtual HostAbilities abilities() const { return {}; }
 
-    // Keyboard input redirected from a stream, and screen output that is not a display a player
-    // watches (a pipe or a file).
-    virtual bool inputRedirected() const { return false; }
-    // The bytes that inputNumber reads, one at a time; nothing at the end of the stream, or once
-    // an end was requested (HostEvents::endRequested): the console tells the two apart. Waits
-    // until a byte comes, delivering keyboard events meanwhile: this is the wait for events, with
-    // the next byte as one more thing to wait for.
-    virtual std::optional<std::uint8_t> readInputByte(HostEvents&) { return std::nullopt; }
-    virtual bool outputRedirected() const { return false; }
-    // Whether there is a keyboard at all; without one, no key can end a wait for a key.
-    virtual bool keyboardPresent() const { return true; }
+    // The events. Appends whatever events are pending, without blocking.
+    virtual void pollEvents(HostEvents&) { }
+    // The one wait. Blocks until at least one event was appended or the deadline (a time of
+    // now()) has passed; without a deadline, until an event comes; while `forInput`, also
+    // until redirected input can be read (a byte or its end). Never spins. A host without a
+    // keyboard returns at once from a wait for a key; the console decides what then.
+    virtual void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events, bool forInput = false) = 0;
+    // The next byte of redirected input, without waiting.
+    virtual InputRead readInput() { return InputRead::end(); }
 
     // The line editor's bell and the square-wave voice's output.
     virtual void beep() { }

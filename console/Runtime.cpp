@@ -65,8 +65,15 @@ void Runtime::fail(ErrorKind kind)
 
 void Runtime::checkBreak()
 {
-    m_host.pollEvents(*this);
+    pollHost();
     actOnRequests();
+}
+
+void Runtime::pollHost()
+{
+    m_events.clear();
+    m_host.pollEvents(m_events);
+    take(m_events);
 }
 
 // A break pressed during the pause ends it and is acted on as soon as the program goes on.
@@ -99,14 +106,37 @@ void Runtime::presentIfChanged()
 }
 
 // A wait with no deadline is a wait for the player: a laid-out page is complete then.
-void Runtime::hostWait(std::optional<Nanoseconds> deadline)
+void Runtime::hostWait(std::optional<Nanoseconds> deadline, bool forInput)
 {
     presentIfChanged();
-    if (m_transcript && !deadline)
+    if (m_transcript && !deadline && !forInput)
         m_transcript->keyWait();
-    m_host.waitForEvents(deadline, *this);
-    if (!deadline && !m_host.keyboardPresent())
+    m_events.clear();
+    m_host.waitForEvents(deadline, m_events, forInput);
+    take(m_events);
+    if (!deadline && !forInput && !m_host.abilities().keyboardPresent)
         waitWithoutKeyboard();
+}
+
+// The host's input may have to be waited for: what was written so far is shown (and said)
+// first, and a window closed meanwhile ends the program rather than the input.
+std::optional<std::uint8_t> Runtime::readInputByte()
+{
+    presentIfChanged();
+    if (m_transcript)
+        m_transcript->flush();
+    for (;;) {
+        pollHost();
+        endIfRequested();
+        const InputRead read = m_host.readInput();
+        if (read.status == InputRead::Status::Byte) {
+            ++m_inputBytesRead;
+            return read.byte;
+        }
+        if (read.status == InputRead::Status::End)
+            return std::nullopt;
+        hostWait(std::nullopt, true);
+    }
 }
 
 // Without a keyboard a wait for a key ends at once, as a press of Shift alone would end it. A
@@ -138,7 +168,7 @@ void Runtime::sleepUntil(Nanoseconds deadline)
 void Runtime::waitForKeyEvent()
 {
     for (;;) {
-        m_host.pollEvents(*this);
+        pollHost();
         if (!m_typeAhead.empty())
             return;
         actOnRequests();
@@ -152,13 +182,37 @@ void Runtime::waitForKeyEvent()
 // taken in first; any press after that ends the wait.
 void Runtime::waitForKey()
 {
-    m_host.pollEvents(*this);
+    pollHost();
     const std::uint64_t armedAt = m_keyPresses;
     while (m_keyPresses == armedAt) {
         endIfRequested();
         hostWait(std::nullopt);
     }
     endIfRequested();
+}
+
+void Runtime::take(const HostEvents& events)
+{
+    for (const InputEvent& event : events)
+        take(event);
+}
+
+void Runtime::take(const InputEvent& event)
+{
+    switch (event.kind) {
+    case InputEvent::Kind::Key:
+        return keyPress(event.key);
+    case InputEvent::Kind::Modifier:
+        return modifierPress();
+    case InputEvent::Kind::Break:
+        return breakRequest();
+    case InputEvent::Kind::Pause:
+        return pauseRequest();
+    case InputEvent::Kind::End:
+        return endRequest(event.exitStatus);
+    case InputEvent::Kind::Continued:
+        return m_sound.continueAfterStop(event.stoppedFor);
+    }
 }
 
 void Runtime::keyPress(const KeyEvent& event)
@@ -239,13 +293,13 @@ void Runtime::breakProgram()
 void Runtime::finalKeyWait(std::string_view said)
 {
     m_host.leaveMessage(said);
-    if (m_host.inputRedirected() || m_host.outputRedirected())
+    if (noOneWatches())
         return;
     writeConsoleText("Hit any key to return to system");
     const Nanoseconds until = m_host.now() + shortPause;
     while (m_host.now() < until && !m_endRequested)
         hostWait(until);
-    m_host.pollEvents(*this);
+    pollHost();
     m_typeAhead.clear();
     waitForCapturedKey(Capture::AnyKeyEvent);
     m_screen.endLine();
@@ -260,11 +314,18 @@ void Runtime::reportError(ErrorKind kind)
     report += " in line 1 of module MOLVEN   at address ";
     report += address;
     writeConsoleLine(report);
-    if (!m_host.inputRedirected() && !m_host.outputRedirected())
+    if (!noOneWatches())
         m_screen.endLine();
     finalKeyWait(report);
     // A failure is not reported as success: a script driving the game sees status 1.
     endProgram(1);
+}
+
+// With input or output redirected, nobody could read "Hit any key" or press one.
+bool Runtime::noOneWatches() const
+{
+    const HostAbilities abilities = m_host.abilities();
+    return abilities.inputRedirected || abilities.outputRedirected;
 }
 
 void Runtime::writeConsoleLine(std::string_view text)

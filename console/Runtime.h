@@ -17,7 +17,7 @@ namespace console {
 // What every console service shares: the host, the screen, the type-ahead buffer, the sound
 // sequence, the break and pause requests, and the waits. Every wait sleeps in the host until an event or a
 // deadline, presenting the screen first if it changed; none of them spins.
-class Runtime final : private HostEvents {
+class Runtime final {
 public:
     explicit Runtime(Host& host);
 
@@ -57,20 +57,7 @@ public:
 
     // The next byte of redirected keyboard input, nothing at the end of the stream; keyboard
     // events that come meanwhile are taken in.
-    std::optional<std::uint8_t> readInputByte()
-    {
-        // The host may block until the byte comes: what was written so far is shown (and said)
-        // first, and a window closed meanwhile ends the program rather than the input.
-        presentIfChanged();
-        if (m_transcript)
-            m_transcript->flush();
-        const std::optional<std::uint8_t> byte = m_host.readInputByte(*this);
-        if (!byte)
-            endIfRequested();
-        else
-            ++m_inputBytesRead;
-        return byte;
-    }
+    std::optional<std::uint8_t> readInputByte();
 
     // The break, acted on at once: Ctrl+C taken by the line editor.
     [[noreturn]] void breakProgram();
@@ -78,17 +65,17 @@ public:
     // What the other services ask of the host, which only the runtime talks to.
     void beep() { m_host.beep(); }
     void enterGraphicsMode() { m_host.enterGraphicsMode(); }
-    bool inputRedirected() const { return m_host.inputRedirected(); }
+    bool inputRedirected() const { return m_host.abilities().inputRedirected; }
 
 private:
-    // HostEvents
-    void keyPress(const KeyEvent& event) override;
-    void modifierPress() override;
-    void breakRequest() override;
-    void pauseRequest() override;
-    void endRequest(int exitStatus) override;
-    void continuedAfterStop(Nanoseconds stoppedFor) override { m_sound.continueAfterStop(stoppedFor); }
-    bool endRequested() const override { return m_endRequested.has_value(); }
+    // What the host delivered, in order.
+    void take(const HostEvents& events);
+    void take(const InputEvent& event);
+    void keyPress(const KeyEvent& event);
+    void modifierPress();
+    void breakRequest();
+    void pauseRequest();
+    void endRequest(int exitStatus);
 
     // What becomes of the next key press while the console itself waits for one.
     enum class Capture {
@@ -98,7 +85,9 @@ private:
     };
 
     void presentIfChanged();
-    void hostWait(std::optional<Nanoseconds> deadline);
+    void pollHost();
+    void hostWait(std::optional<Nanoseconds> deadline, bool forInput = false);
+    bool noOneWatches() const;
     void waitWithoutKeyboard();
     void endIfRequested();
     void actOnRequests();
@@ -110,6 +99,7 @@ private:
     void finalKeyWait(std::string_view said);
 
     Host& m_host;
+    HostEvents m_events; // what the host delivered last, kept for its storage
     Screen m_screen;
     std::optional<Transcript> m_transcript;
     TypeAhead m_typeAhead;

@@ -145,9 +145,9 @@ public:
 
     console::StreamingAudioSink device { rate, rate / 20 };
 
-    void waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events) override
+    void waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events, bool forInput) override
     {
-        ScriptedHost::waitForEvents(deadline, events);
+        ScriptedHost::waitForEvents(deadline, events, forInput);
         pullUntil(std::min(now(), m_vanishesAt));
     }
     console::AudioSink& audio() override { return device; }

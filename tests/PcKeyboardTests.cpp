@@ -3,7 +3,7 @@
 
 #include "console/PcKeyboard.h"
 #include "tests/support/CaseNames.h"
-#include "tests/support/RecordingEvents.h"
+#include "tests/support/EventPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "host/window/SdlKeys.h"
 #include "tests/support/CaseNames.h"
-#include "tests/support/RecordingEvents.h"
+#include "tests/support/EventPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -106,12 +106,12 @@ TEST_P(SdlKeysPress, DeliversTheKeyOrItsTextOnce)
 {
     const Press& press = GetParam();
     SdlKeys keys;
-    testsupport::RecordingEvents events;
+    console::HostEvents events;
     const auto command = keys.keyDown(press.key, false, events);
     if (press.text)
         keys.textInput(press.text, events);
     keys.keyUp(press.key, events);
-    EXPECT_EQ(events.reports, press.expected);
+    EXPECT_EQ(events, press.expected);
     EXPECT_EQ(command == SdlKeys::WindowCommand::ToggleFullscreen, press.togglesFullscreen);
 }
 
@@ -138,14 +138,14 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeysPress,
 TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
 {
     SdlKeys keys;
-    testsupport::RecordingEvents events;
+    console::HostEvents events;
     keys.keyDown(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift), false, events);
     keys.textInput("\xC3\xBC", events);
     keys.keyUp(keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), events);
     keys.keyDown(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), false, events);
     keys.keyUp(keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), events);
     keys.textInput("\xC3\x9F", events);
-    EXPECT_EQ(events.reports,
+    EXPECT_EQ(events,
         (std::vector<InputEvent> { InputEvent::modifierPress(), character(0x81), character(13), character(0xE1) }));
 }
 
@@ -153,22 +153,22 @@ TEST(SdlKeys, TextWithoutItsOwnKeyDownIsKept)
 TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
 {
     SdlKeys keys;
-    testsupport::RecordingEvents events;
+    console::HostEvents events;
     for (int press = 0; press < 3; ++press) {
         keys.keyDown(keysym(SDL_SCANCODE_X, SDLK_x, alt), press > 0, events);
         keys.textInput("x", events);
     }
     keys.keyUp(keysym(SDL_SCANCODE_X, SDLK_x, alt), events);
     const InputEvent altX = InputEvent::specialKey(Key::Letter, console::Alt, 'X');
-    EXPECT_EQ(events.reports, (std::vector<InputEvent> { altX, altX, altX }));
+    EXPECT_EQ(events, (std::vector<InputEvent> { altX, altX, altX }));
 }
 
 TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
 {
     SdlKeys keys;
-    testsupport::RecordingEvents events;
+    console::HostEvents events;
     EXPECT_EQ(keys.keyDown(keysym(SDL_SCANCODE_F11, SDLK_F11), true, events), SdlKeys::WindowCommand::None);
-    EXPECT_TRUE(events.reports.empty());
+    EXPECT_TRUE(events.empty());
 }
 
 // Alt+Enter as the keyboard sends it: Alt down, Enter down and up, Alt up. The window takes it
@@ -176,27 +176,27 @@ TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
 TEST(SdlKeys, AltOfAltEnterIsNoModifierPress)
 {
     SdlKeys keys;
-    testsupport::RecordingEvents events;
+    console::HostEvents events;
     const SDL_Keysym altKey = keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt);
     const SDL_Keysym enter = keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, alt);
     EXPECT_EQ(keys.keyDown(altKey, false, events), SdlKeys::WindowCommand::None);
     EXPECT_EQ(keys.keyDown(enter, false, events), SdlKeys::WindowCommand::ToggleFullscreen);
     keys.keyUp(enter, events);
     keys.keyUp(altKey, events);
-    EXPECT_TRUE(events.reports.empty());
+    EXPECT_TRUE(events.empty());
 }
 
 // Alt with another key is a modifier press first, as before a key that is not the window's.
 TEST(SdlKeys, AltWithALetterIsAModifierPressThenTheSpecialKey)
 {
     SdlKeys keys;
-    testsupport::RecordingEvents events;
+    console::HostEvents events;
     keys.keyDown(keysym(SDL_SCANCODE_LALT, SDLK_LALT, alt), false, events);
     keys.keyDown(keysym(SDL_SCANCODE_A, SDLK_a, alt), false, events);
     keys.textInput("a", events);
     keys.keyUp(keysym(SDL_SCANCODE_A, SDLK_a, alt), events);
     keys.keyUp(keysym(SDL_SCANCODE_LALT, SDLK_LALT), events);
-    EXPECT_EQ(events.reports,
+    EXPECT_EQ(events,
         (std::vector<InputEvent> { InputEvent::modifierPress(), InputEvent::specialKey(Key::Letter, console::Alt, 'A') }));
 }
 

@@ -68,14 +68,13 @@ public:
     Nanoseconds now() override { return scripted.now(); }
     console::TimeOfDay timeOfDay() override { return scripted.timeOfDay(); }
     void pollEvents(console::HostEvents& events) override { scripted.pollEvents(events); }
-    void waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events) override
+    void waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events, bool forInput) override
     {
-        scripted.waitForEvents(deadline, events);
+        scripted.waitForEvents(deadline, events, forInput);
         pullUntil(scripted.now());
     }
-    bool inputRedirected() const override { return scripted.inputRedirected(); }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override { return scripted.readInputByte(events); }
-    bool outputRedirected() const override { return scripted.outputRedirected(); }
+    console::HostAbilities abilities() const override { return scripted.abilities(); }
+    console::InputRead readInput() override { return scripted.readInput(); }
     void beep() override { scripted.beep(); }
     console::AudioSink& audio() override { return audioOut; }
 };

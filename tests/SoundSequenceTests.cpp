@@ -150,7 +150,7 @@ public:
     testsupport::RecordingAudioSink sink;
 
     console::Nanoseconds now() override { return m_now; }
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&, bool) override
     {
         m_now = *deadline + m_lateness;
     }
@@ -197,7 +197,7 @@ public:
     };
 
     console::Nanoseconds now() override { return m_now; }
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&) override
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents&, bool) override
     {
         m_now = *deadline + m_lateness;
     }

@@ -3,7 +3,7 @@
 
 #include "host/terminal/TerminalKeys.h"
 #include "tests/support/CaseNames.h"
-#include "tests/support/RecordingEvents.h"
+#include "tests/support/EventPrinting.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -69,7 +69,7 @@ inline ::testing::AssertionResult matchesGolden(const console::Screen& screen, c
 // meanwhile, so that the report ends the program without waiting for a key.
 inline std::optional<console::ErrorKind> failureOf(TestConsole& test, const std::function<void()>& call)
 {
-    const bool redirected = test.host.outputRedirected();
+    const bool redirected = test.host.abilities().outputRedirected;
     test.host.setOutputRedirected(true);
     std::optional<console::ErrorKind> failure;
     try {

@@ -3,7 +3,7 @@
 
 #include "host/web/WebKeys.h"
 #include "tests/support/CaseNames.h"
-#include "tests/support/RecordingEvents.h"
+#include "tests/support/EventPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +98,9 @@ struct WebPressTest : testing::TestWithParam<PressCase> { };
 
 TEST_P(WebPressTest, DeliversTheKeyOrItsText)
 {
-    testsupport::RecordingEvents events;
+    console::HostEvents events;
     host::deliverPageKey(GetParam().key, events);
-    EXPECT_EQ(events.reports, GetParam().reports);
+    EXPECT_EQ(events, GetParam().reports);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, WebPressTest,

@@ -32,31 +32,38 @@ console::TimeOfDay StreamHost::timeOfDay()
 }
 
 // Time passes only here: a wait with a deadline ends at it at once. A wait for a key returns
-// at once too, there being no keyboard.
-void StreamHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
+// at once too, there being no keyboard. A wait for input lasts until the stream gives a byte
+// or ends, nothing else being able to happen meanwhile; what it read is taken next.
+void StreamHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput)
 {
     if (deadline)
         m_now = std::max(m_now, *deadline);
+    if (forInput && !m_waited)
+        m_waited = m_input.read(-1);
     endIfOutputFailed(events);
 }
 
-std::optional<std::uint8_t> StreamHost::readInputByte(console::HostEvents& events)
+console::InputRead StreamHost::readInput()
 {
-    if (endIfOutputFailed(events))
-        return std::nullopt;
-    const InputStream::Result result = m_input.read(-1);
-    if (result.status != InputStream::Status::Byte)
-        return std::nullopt;
-    return result.byte;
+    const InputStream::Result result = m_waited ? *m_waited : m_input.read(0);
+    m_waited.reset();
+    switch (result.status) {
+    case InputStream::Status::Byte:
+        return console::InputRead::of(result.byte);
+    case InputStream::Status::TimedOut:
+        return console::InputRead::noneYet();
+    case InputStream::Status::EndOfStream:
+        return console::InputRead::end();
+    }
+    return console::InputRead::end();
 }
 
 // The game's output is what a script or a file wants from it: without it, it ends as having
 // failed.
-bool StreamHost::endIfOutputFailed(console::HostEvents& events)
+void StreamHost::endIfOutputFailed(console::HostEvents& events)
 {
     if (m_transcript.outputFailed())
-        events.endRequest(1);
-    return m_transcript.outputFailed();
+        events.push_back(console::InputEvent::endRequest(1));
 }
 
 std::unique_ptr<console::Host> makeStreamHost()

@@ -27,18 +27,18 @@ public:
     console::TranscriptSink* transcriptSink() override { return &m_transcript; }
     console::Nanoseconds now() override { return m_now; }
     console::TimeOfDay timeOfDay() override;
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
-    bool inputRedirected() const override { return true; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    bool outputRedirected() const override { return true; }
-    bool keyboardPresent() const override { return false; }
+    console::HostAbilities abilities() const override { return { true, true, false }; }
+    void pollEvents(console::HostEvents& events) override { endIfOutputFailed(events); }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput) override;
+    console::InputRead readInput() override;
     console::AudioSink& audio() override { return m_audio; }
 
 private:
-    bool endIfOutputFailed(console::HostEvents& events);
+    void endIfOutputFailed(console::HostEvents& events);
 
     TranscriptWriter m_transcript;
     InputStream m_input;
+    std::optional<InputStream::Result> m_waited; // read by a wait for input
     std::optional<console::TimeOfDay> m_startTime;
     console::SilentAudioSink m_audio;
     console::Nanoseconds m_now = 0;

@@ -101,32 +101,27 @@ void TerminalHost::pollEvents(console::HostEvents& events)
     waitOnce(now(), events);
 }
 
-void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
+void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events, bool forInput)
 {
-    while (!waitOnce(deadline, events)) {
-        if (deadline && now() >= *deadline)
+    bool inputReady = false;
+    while (!waitOnce(deadline, events, forInput ? &inputReady : nullptr)) {
+        if (inputReady || (deadline && now() >= *deadline))
             return;
     }
 }
 
-// A request to end, while the stream has nothing to give, stops the reading: the console then
-// ends the program as asked rather than wait on for the stream.
-std::optional<std::uint8_t> TerminalHost::readInputByte(console::HostEvents& events)
+console::InputRead TerminalHost::readInput()
 {
-    for (;;) {
-        if (events.endRequested())
-            return std::nullopt;
-        bool inputReady = m_input.readyWithoutWaiting();
-        if (!inputReady)
-            waitOnce(std::nullopt, events, &inputReady);
-        if (!inputReady)
-            continue;
-        const InputStream::Result result = m_input.read(0);
-        if (result.status == InputStream::Status::Byte)
-            return result.byte;
-        if (result.status == InputStream::Status::EndOfStream)
-            return std::nullopt;
+    const InputStream::Result result = m_input.read(0);
+    switch (result.status) {
+    case InputStream::Status::Byte:
+        return console::InputRead::of(result.byte);
+    case InputStream::Status::TimedOut:
+        return console::InputRead::noneYet();
+    case InputStream::Status::EndOfStream:
+        return console::InputRead::end();
     }
+    return console::InputRead::end();
 }
 
 void TerminalHost::beep()
@@ -188,15 +183,13 @@ void TerminalHost::readKeyboard(console::HostEvents& events)
 
 void TerminalHost::deliver(const std::vector<console::InputEvent>& inputs, console::HostEvents& events)
 {
-    for (const console::InputEvent& input : inputs) {
-        console::deliver(input, events);
-        m_delivered = true;
-    }
+    events.insert(events.end(), inputs.begin(), inputs.end());
+    m_delivered = m_delivered || !inputs.empty();
 }
 
 void TerminalHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
-    events.endRequest(exitStatus);
+    events.push_back(console::InputEvent::endRequest(exitStatus));
     m_delivered = true;
 }
 
@@ -212,7 +205,7 @@ void TerminalHost::handleSignals(console::HostEvents& events)
         case SIGCONT:
             // Back from a stop: the shell had the terminal meanwhile, and the sound stood still.
             if (const Nanoseconds stoppedFor = m_signals->takeStoppedTime(); stoppedFor > 0)
-                events.continuedAfterStop(stoppedFor);
+                deliver({ console::InputEvent::continuedAfterStop(stoppedFor) }, events);
             reapplyTerminal();
             if (m_graphics)
                 write(m_screen.redraw());

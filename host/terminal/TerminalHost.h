@@ -48,10 +48,9 @@ public:
     console::Nanoseconds now() override;
     console::TimeOfDay timeOfDay() override;
     void pollEvents(console::HostEvents& events) override;
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
-    bool inputRedirected() const override { return m_inputRedirected; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    bool outputRedirected() const override { return m_transcript != nullptr; }
+    console::HostAbilities abilities() const override { return { m_inputRedirected, m_transcript != nullptr, true }; }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput) override;
+    console::InputRead readInput() override;
     console::TranscriptSink* transcriptSink() override { return m_transcript.get(); }
     void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
     void beep() override;

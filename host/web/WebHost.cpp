@@ -27,7 +27,7 @@ std::string_view nameIn(const char (&field)[page::nameSize])
 void deliver(const page::PageEvent& event, console::HostEvents& events)
 {
     if (event.kind == page::AnyKey)
-        return events.modifierPress();
+        return events.push_back(console::InputEvent::modifierPress());
     PageKey key;
     key.key = nameIn(event.key);
     key.code = nameIn(event.code);
@@ -81,7 +81,7 @@ void WebHost::pollEvents(console::HostEvents& events)
         deliver(event, events);
 }
 
-void WebHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
+void WebHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool)
 {
     page::waitForEvents(deadline ? static_cast<double>(*deadline) / nanosecondsPerMillisecond : -1.0);
     pollEvents(events);

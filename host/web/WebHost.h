@@ -36,11 +36,7 @@ public:
     console::TimeOfDay timeOfDay() override;
 
     void pollEvents(console::HostEvents& events) override;
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
-
-    bool inputRedirected() const override { return false; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents&) override { return std::nullopt; }
-    bool outputRedirected() const override { return false; }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput) override;
 
     void beep() override;
     console::AudioSink& audio() override { return m_audio; }

@@ -133,9 +133,9 @@ console::PcKeyPress pcKeyOf(const PageKey& key)
 void deliverPageKey(const PageKey& key, console::HostEvents& events)
 {
     if (auto input = console::inputOf(pcKeyOf(key)))
-        return console::deliver(*input, events);
+        return events.push_back(*input);
     if (auto character = console::typedCharacter(key.text))
-        events.keyPress(console::KeyEvent::ofCharacter(*character));
+        events.push_back(console::InputEvent::character(*character));
 }
 
 } // namespace host

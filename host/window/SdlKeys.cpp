@@ -201,7 +201,7 @@ void SdlKeys::deliver(const PcKeyPress& press, console::HostEvents& events)
 {
     const std::optional<console::InputEvent> input = console::inputOf(press);
     if (input)
-        console::deliver(*input, events);
+        events.push_back(*input);
     m_textTaken = input && canType(press.key);
 }
 
@@ -227,7 +227,7 @@ void SdlKeys::textInput(const char* utf8, console::HostEvents& events)
         if (decoded.status != console::Utf8Character::Status::Decoded)
             continue;
         if (auto character = console::typedCharacter(decoded.character))
-            events.keyPress(console::KeyEvent::ofCharacter(*character));
+            events.push_back(console::InputEvent::character(*character));
     }
 }
 

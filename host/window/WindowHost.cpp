@@ -191,7 +191,8 @@ void WindowHost::pollEvents(console::HostEvents& events)
         handle(event, events);
 }
 
-void WindowHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events)
+// Redirected input that comes wakes the wait with an event of its own (the input pump's).
+void WindowHost::waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool)
 {
     SDL_Event event;
     int received = 0;
@@ -211,24 +212,22 @@ void WindowHost::waitForEvents(std::optional<console::Nanoseconds> deadline, con
     pollEvents(events);
 }
 
-std::optional<std::uint8_t> WindowHost::readInputByte(console::HostEvents& events)
+console::InputRead WindowHost::readInput()
 {
     if (!m_inputRedirected)
-        return std::nullopt;
+        return console::InputRead::end();
     if (!m_input)
         m_input = std::make_unique<InputPump>([type = m_inputEvent] { pushEvent(type, 0); });
-    for (;;) {
-        pollEvents(events);
-        // Nobody is left to type the rest of the line; the console ends the program.
-        if (events.endRequested())
-            return std::nullopt;
-        const InputStream::Result result = m_input->take();
-        if (result.status == InputStream::Status::Byte)
-            return result.byte;
-        if (result.status == InputStream::Status::EndOfStream)
-            return std::nullopt;
-        waitForEvents(std::nullopt, events);
+    const InputStream::Result result = m_input->take();
+    switch (result.status) {
+    case InputStream::Status::Byte:
+        return console::InputRead::of(result.byte);
+    case InputStream::Status::TimedOut:
+        return console::InputRead::noneYet();
+    case InputStream::Status::EndOfStream:
+        return console::InputRead::end();
     }
+    return console::InputRead::end();
 }
 
 void WindowHost::beep() { ringBell(m_window); }
@@ -285,7 +284,7 @@ void WindowHost::handleWindowEvent(const SDL_WindowEvent& event, console::HostEv
 
 void WindowHost::requestEnd(int exitStatus, console::HostEvents& events)
 {
-    events.endRequest(exitStatus);
+    events.push_back(console::InputEvent::endRequest(exitStatus));
 }
 
 void WindowHost::toggleFullscreen()

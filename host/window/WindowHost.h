@@ -49,10 +49,10 @@ public:
     console::TimeOfDay timeOfDay() override;
 
     void pollEvents(console::HostEvents& events) override;
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
+    console::HostAbilities abilities() const override { return { m_inputRedirected, false, true }; }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput) override;
 
-    bool inputRedirected() const override { return m_inputRedirected; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
+    console::InputRead readInput() override;
     void leaveMessage(std::string_view text) override { m_leftMessages.add(text); }
 
     void beep() override;

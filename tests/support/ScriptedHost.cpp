@@ -29,7 +29,7 @@ bool ScriptedHost::deliverDueTimedEvents(console::HostEvents& events)
     const std::vector<TimedEvent> delivering(m_timed.begin(), due);
     m_timed.erase(m_timed.begin(), due);
     for (const TimedEvent& timed : delivering)
-        console::deliver(timed.event, events);
+        events.push_back(timed.event);
     return !delivering.empty();
 }
 
@@ -38,9 +38,10 @@ void ScriptedHost::pollEvents(console::HostEvents& events)
     deliverDueTimedEvents(events);
 }
 
-void ScriptedHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events)
+// Redirected input is always there to be read, to its end.
+void ScriptedHost::waitForEvents(std::optional<Nanoseconds> deadline, console::HostEvents& events, bool forInput)
 {
-    if (deliverDueTimedEvents(events))
+    if (deliverDueTimedEvents(events) || forInput)
         return;
     const std::optional<Nanoseconds> timed = nextTimedEvent();
     if (deadline) {
@@ -53,8 +54,7 @@ void ScriptedHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
     if (!m_batches.empty()) {
         const std::vector<console::InputEvent> batch = std::move(m_batches.front());
         m_batches.pop_front();
-        for (const console::InputEvent& event : batch)
-            console::deliver(event, events);
+        events.insert(events.end(), batch.begin(), batch.end());
         return;
     }
     if (timed) {
@@ -65,12 +65,11 @@ void ScriptedHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
     throw ScriptExhausted();
 }
 
-std::optional<std::uint8_t> ScriptedHost::readInputByte(console::HostEvents& events)
+console::InputRead ScriptedHost::readInput()
 {
-    deliverDueTimedEvents(events);
     if (m_inputPosition >= m_input.size())
-        return std::nullopt;
-    return static_cast<std::uint8_t>(m_input[m_inputPosition++]);
+        return console::InputRead::end();
+    return console::InputRead::of(static_cast<std::uint8_t>(m_input[m_inputPosition++]));
 }
 
 } // namespace testsupport

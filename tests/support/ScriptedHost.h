@@ -110,11 +110,10 @@ public:
     }
     console::Nanoseconds now() override { return m_now; }
     console::TimeOfDay timeOfDay() override { return m_timeOfDay; }
+    console::HostAbilities abilities() const override { return { m_inputRedirected, m_outputRedirected, true }; }
     void pollEvents(console::HostEvents& events) override;
-    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events) override;
-    bool inputRedirected() const override { return m_inputRedirected; }
-    std::optional<std::uint8_t> readInputByte(console::HostEvents& events) override;
-    bool outputRedirected() const override { return m_outputRedirected; }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput) override;
+    console::InputRead readInput() override;
     void leaveMessage(std::string_view text) override { leftMessages.emplace_back(text); }
     void beep() override { ++beeps; }
     console::AudioSink& audio() override { return sink; }
