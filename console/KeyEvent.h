@@ -7,7 +7,7 @@ namespace console {
 // The keys that deliver no character. Keys pressed with Alt, and with Ctrl or Shift where they
 // give no character, are these keys with their modifiers.
 enum class Key : std::uint8_t {
-    None, // the event is a character
+    Character, // no special key: the event is a character
     Up,
     Down,
     Left,
@@ -28,7 +28,8 @@ enum class Key : std::uint8_t {
     Other,     // any other key that delivers an event but has no meaning here
 };
 
-enum Modifier : std::uint8_t {
+// The bits of KeyEvent::modifiers.
+enum ModifierBit : std::uint8_t {
     Shift = 1,
     Ctrl = 2,
     Alt = 4,
@@ -38,18 +39,18 @@ enum Modifier : std::uint8_t {
 // or a special key with its modifiers.
 struct KeyEvent {
     std::uint8_t character = 0;
-    Key key = Key::None;
+    Key key = Key::Character;
     std::uint8_t modifiers = 0;
     std::uint8_t code = 0; // the digit or capital letter of Key::Digit and Key::Letter
 
-    static constexpr KeyEvent ofCharacter(std::uint8_t character) { return { character, Key::None, 0, 0 }; }
+    static constexpr KeyEvent ofCharacter(std::uint8_t character) { return { character, Key::Character, 0, 0 }; }
     static constexpr KeyEvent ofKey(Key key, std::uint8_t modifiers = 0, std::uint8_t code = 0)
     {
         return { 0, key, modifiers, code };
     }
 
-    constexpr bool isCharacter() const { return key == Key::None; }
-    constexpr bool has(Modifier modifier) const { return (modifiers & modifier) != 0; }
+    constexpr bool isCharacter() const { return key == Key::Character; }
+    constexpr bool has(ModifierBit modifier) const { return (modifiers & modifier) != 0; }
     friend constexpr bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 

@@ -58,7 +58,7 @@ constexpr PcKey letterKey(char capital) { return static_cast<PcKey>(static_cast<
 constexpr PcKey digitKey(char digit) { return static_cast<PcKey>(static_cast<int>(PcKey::Digit0) + (digit - '0')); }
 constexpr PcKey functionKey(int number) { return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 1); }
 
-// A key pressed with its modifiers (the bits of console::Modifier).
+// A key pressed with its modifiers (the bits of console::ModifierBit).
 struct PcKeyPress {
     PcKey key = PcKey::Other;
     std::uint8_t modifiers = 0;

@@ -1,7 +1,7 @@
 // What the game does not control: a redirected input of arbitrary bytes, and an audio device
 // that cannot be opened or goes away while the game plays.
 
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "console/StreamingAudioSink.h"
 #include "host/shared/SdlAudio.h"

@@ -1,7 +1,7 @@
 // Far more keys than anyone can type, all at once: the type-ahead buffer keeps the first ones in
 // order, refuses each of the rest with a beep, and nothing the game shows is disturbed.
 
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "console/LineEditor.h"
 #include "console/TypeAhead.h"

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "tests/support/CaseNames.h"
 
 #include <algorithm>

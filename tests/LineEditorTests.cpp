@@ -1,4 +1,4 @@
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "console/Font.h"
 #include "console/LineEditor.h"
@@ -12,7 +12,7 @@
 using console::Key;
 using console::KeyEvent;
 using console::TextPosition;
-using console::Modifier;
+using console::ModifierBit;
 
 namespace {
 
@@ -170,14 +170,14 @@ const EditCase editCases[] = {
     { "ctrl+j does nothing but leaves insert mode", chars("ab") + home + insert + chars("\n") + chars("x") + enter,
         "xb" },
     { "home and end", chars("abc") + home + end + chars("d") + enter, "abcd" },
-    { "ctrl+end erases to the end", chars("12345") + home + right + right + key(Key::End, Modifier::Ctrl) + enter,
+    { "ctrl+end erases to the end", chars("12345") + home + right + right + key(Key::End, ModifierBit::Ctrl) + enter,
         "12" },
     { "ctrl+e erases to the end", chars("12345") + left + left + ctrl('E') + enter, "123" },
-    { "word left over blanks and signs", chars("abc, def") + key(Key::Left, Modifier::Ctrl) + chars("X") + enter,
+    { "word left over blanks and signs", chars("abc, def") + key(Key::Left, ModifierBit::Ctrl) + chars("X") + enter,
         "abc, Xef" },
     { "word left twice", chars("abc, def") + ctrl('B') + ctrl('B') + chars("X") + enter, "Xbc, def" },
     { "word left from inside a word", chars("abc def") + left + ctrl('B') + chars("X") + enter, "abc Xef" },
-    { "word right", chars("abc, def") + home + key(Key::Right, Modifier::Ctrl) + chars("X") + enter, "abc, Xef" },
+    { "word right", chars("abc, def") + home + key(Key::Right, ModifierBit::Ctrl) + chars("X") + enter, "abc, Xef" },
     { "word right to the end", chars("ab cd") + home + ctrl('F') + ctrl('F') + chars("X") + enter, "ab cdX" },
     { "umlauts are no word characters", chars("a\x84" "b") + ctrl('B') + chars("X") + enter, "a\x84X" },
     { "control keys for the cursor", chars("ab") + ctrl('K') + ctrl('R') + chars("x") + ctrl('N') + ctrl(']')
@@ -185,7 +185,7 @@ const EditCase editCases[] = {
         "xzy" },
     { "control characters are typed", chars("a\x01\x04\x7f") + enter, "a\x01\x04\x7f" },
     { "ignored keys", chars("1") + key(Key::F1) + key(Key::F12) + ctrl('T') + key(Key::Other)
-            + key(Key::PrintScreen, Modifier::Ctrl) + key(Key::Up, Modifier::Ctrl) + chars("2") + enter,
+            + key(Key::PrintScreen, ModifierBit::Ctrl) + key(Key::Up, ModifierBit::Ctrl) + chars("2") + enter,
         "12" },
     { "enter takes the whole line wherever the cursor is", chars("123") + home + enter, "123" },
 };
@@ -218,16 +218,16 @@ TEST_P(BeepTest, BeepsOnceAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Keys, BeepTest,
     ::testing::Values(BeepCase { "up", key(Key::Up) }, BeepCase { "down", key(Key::Down) },
         BeepCase { "page up", key(Key::PageUp) }, BeepCase { "page down", key(Key::PageDown) },
-        BeepCase { "ctrl+home", key(Key::Home, Modifier::Ctrl) },
-        BeepCase { "ctrl+page up", key(Key::PageUp, Modifier::Ctrl) },
-        BeepCase { "ctrl+page down", key(Key::PageDown, Modifier::Ctrl) },
-        BeepCase { "shift+tab", key(Key::Tab, Modifier::Shift) },
-        BeepCase { "ctrl+2", key(Key::Digit, Modifier::Ctrl, '2') },
-        BeepCase { "alt+letter", key(Key::Letter, Modifier::Alt, 'A') },
-        BeepCase { "alt+digit", key(Key::Digit, Modifier::Alt, '1') },
-        BeepCase { "alt+minus", key(Key::Minus, Modifier::Alt) }, BeepCase { "alt+equals", key(Key::Equals, Modifier::Alt) },
-        BeepCase { "shift+f1", key(Key::F1, Modifier::Shift) }, BeepCase { "ctrl+f5", key(Key::F5, Modifier::Ctrl) },
-        BeepCase { "alt+f12", key(Key::F12, Modifier::Alt) }, BeepCase { "bell", chars("\x07") },
+        BeepCase { "ctrl+home", key(Key::Home, ModifierBit::Ctrl) },
+        BeepCase { "ctrl+page up", key(Key::PageUp, ModifierBit::Ctrl) },
+        BeepCase { "ctrl+page down", key(Key::PageDown, ModifierBit::Ctrl) },
+        BeepCase { "shift+tab", key(Key::Tab, ModifierBit::Shift) },
+        BeepCase { "ctrl+2", key(Key::Digit, ModifierBit::Ctrl, '2') },
+        BeepCase { "alt+letter", key(Key::Letter, ModifierBit::Alt, 'A') },
+        BeepCase { "alt+digit", key(Key::Digit, ModifierBit::Alt, '1') },
+        BeepCase { "alt+minus", key(Key::Minus, ModifierBit::Alt) }, BeepCase { "alt+equals", key(Key::Equals, ModifierBit::Alt) },
+        BeepCase { "shift+f1", key(Key::F1, ModifierBit::Shift) }, BeepCase { "ctrl+f5", key(Key::F5, ModifierBit::Ctrl) },
+        BeepCase { "alt+f12", key(Key::F12, ModifierBit::Alt) }, BeepCase { "bell", chars("\x07") },
         BeepCase { "ctrl+l", chars("\x0c") }, BeepCase { "character 30", chars("\x1e") },
         BeepCase { "character 31", chars("\x1f") }),
     testsupport::CaseNamed());
@@ -262,9 +262,9 @@ TEST_P(InsertModeTest, IsLeftOnlyByTheMovingAndErasingKeys)
 INSTANTIATE_TEST_SUITE_P(Keys, InsertModeTest,
     ::testing::Values(InsertModeCase { "enter", enter, false }, InsertModeCase { "left", left, false },
         InsertModeCase { "right", right, false }, InsertModeCase { "home", home, false },
-        InsertModeCase { "end", end, false }, InsertModeCase { "ctrl+left", key(Key::Left, Modifier::Ctrl), false },
-        InsertModeCase { "ctrl+right", key(Key::Right, Modifier::Ctrl), false },
-        InsertModeCase { "ctrl+end", key(Key::End, Modifier::Ctrl), false }, InsertModeCase { "esc", esc, false },
+        InsertModeCase { "end", end, false }, InsertModeCase { "ctrl+left", key(Key::Left, ModifierBit::Ctrl), false },
+        InsertModeCase { "ctrl+right", key(Key::Right, ModifierBit::Ctrl), false },
+        InsertModeCase { "ctrl+end", key(Key::End, ModifierBit::Ctrl), false }, InsertModeCase { "esc", esc, false },
         InsertModeCase { "ctrl+u", ctrl('U'), false }, InsertModeCase { "ctrl+j", ctrl('J'), false },
         InsertModeCase { "ctrl+b", ctrl('B'), false }, InsertModeCase { "ctrl+f", ctrl('F'), false },
         InsertModeCase { "ctrl+k", ctrl('K'), false }, InsertModeCase { "ctrl+n", ctrl('N'), false },
@@ -500,7 +500,7 @@ public:
         static const KeyEvent editing[] = {
             KeyEvent::ofKey(Key::Left), KeyEvent::ofKey(Key::Right), KeyEvent::ofKey(Key::Home),
             KeyEvent::ofKey(Key::End), KeyEvent::ofKey(Key::Insert), KeyEvent::ofKey(Key::Delete),
-            KeyEvent::ofKey(Key::Left, Modifier::Ctrl), KeyEvent::ofKey(Key::Right, Modifier::Ctrl),
+            KeyEvent::ofKey(Key::Left, ModifierBit::Ctrl), KeyEvent::ofKey(Key::Right, ModifierBit::Ctrl),
             KeyEvent::ofKey(Key::Up), KeyEvent::ofKey(Key::F3), KeyEvent::ofCharacter(8), KeyEvent::ofCharacter(9),
             KeyEvent::ofCharacter(10), KeyEvent::ofCharacter(20), KeyEvent::ofCharacter(28),
             KeyEvent::ofCharacter(29),

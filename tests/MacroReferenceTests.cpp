@@ -1,7 +1,7 @@
 // The play and the draw macro take their X references alike: a chain of texts, each running the
 // next, may be as deep as the deepest reference and no deeper.
 
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "console/Variables.h"
 

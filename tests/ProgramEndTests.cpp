@@ -1,7 +1,7 @@
 // Every way the program ends reaches the host as one call, after the sound was stopped and the
 // display given back: a host without C++ exceptions ends the program there.
 
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include <functional>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "console/SquareWave.h"
 #include "console/StreamingAudioSink.h"

@@ -1,4 +1,4 @@
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "console/SoundSequence.h"
 #include "tests/support/CaseNames.h"

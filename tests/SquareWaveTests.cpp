@@ -1,4 +1,4 @@
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "console/SquareWave.h"
 #include "game/Game.h"
@@ -15,6 +15,19 @@ namespace {
 constexpr std::int64_t rate = 48'000;
 
 using testsupport::timelineOf;
+
+// The tick is 2048 cycles of the 1,193,182 Hz clock, about 1.716 ms: where each tick begins is
+// pinned here, so that a renderer and its tests cannot drift together.
+TEST(SoundTick, BeginsOnTheSampleAndTimeThatTheClockGives)
+{
+    EXPECT_EQ(console::sampleOfTick(1, 48'000), 82);
+    EXPECT_EQ(console::sampleOfTick(18, 48'000), 1'482);
+    EXPECT_EQ(console::sampleOfTick(8'372, 48'000), 689'753);
+    EXPECT_EQ(console::sampleOfTick(8'372, 44'100), 633'710);
+    EXPECT_EQ(console::sampleOfTick(1'000'000'000, 48'000), 82'388'101'731); // no overflow on a long run
+    EXPECT_EQ(console::timeOfTick(1), 1'716'418);
+    EXPECT_EQ(console::timeOfTick(1'000), 1'716'418'786);
+}
 
 struct RunCase {
     const char* name;

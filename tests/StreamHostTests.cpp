@@ -1,7 +1,7 @@
 // The real game on the stream host, driven through a pipe as a script would drive it, with a
 // fixed start time so that every run draws the same secrets.
 
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "console/Console.h"
 #include "game/Game.h"

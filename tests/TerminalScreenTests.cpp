@@ -1,4 +1,4 @@
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "console/Cp437.h"
 #include "host/terminal/TerminalScreen.h"

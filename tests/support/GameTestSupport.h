@@ -2,7 +2,7 @@
 
 // The real game on the scripted test host, with the clock set so that a test knows its secret.
 
-#include "TestConsole.h"
+#include "tests/support/TestConsole.h"
 
 #include "game/Game.h"
 
