@@ -1,8 +1,9 @@
 #pragma once
 
 // What the game and the page's script agree on besides the names of the functions: the record of
-// a key, its kinds and modifiers, and the sizes of what the game hands over. The page names the
-// same numbers once, in host/web/site/contract.js; a test checks that the two agree.
+// a key, its kinds and modifiers, and the sizes of what the game hands over. The page's scripts
+// take the same numbers from contract.js, which the build writes from this header
+// (host/web/ContractModule.cpp).
 
 #include <cstddef>
 #include <cstdint>
