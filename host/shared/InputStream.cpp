@@ -37,4 +37,17 @@ InputStream::Result InputStream::read(int timeoutMilliseconds)
     return { Status::Byte, m_buffer[0] };
 }
 
+console::InputRead inputReadOf(const InputStream::Result& result)
+{
+    switch (result.status) {
+    case InputStream::Status::Byte:
+        return console::InputRead::of(result.byte);
+    case InputStream::Status::TimedOut:
+        return console::InputRead::noneYet();
+    case InputStream::Status::EndOfStream:
+        return console::InputRead::end();
+    }
+    return console::InputRead::end();
+}
+
 } // namespace host

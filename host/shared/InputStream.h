@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/Host.h"
+
 #include <cstdint>
 #include <optional>
 #include <unistd.h>
@@ -40,5 +42,8 @@ private:
     int m_position = 0;
     bool m_ended;
 };
+
+// A result as the console reads it: nothing yet where the read timed out.
+console::InputRead inputReadOf(const InputStream::Result& result);
 
 } // namespace host

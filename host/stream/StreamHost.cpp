@@ -47,15 +47,7 @@ console::InputRead StreamHost::readInput()
 {
     const InputStream::Result result = m_waited ? *m_waited : m_input.read(0);
     m_waited.reset();
-    switch (result.status) {
-    case InputStream::Status::Byte:
-        return console::InputRead::of(result.byte);
-    case InputStream::Status::TimedOut:
-        return console::InputRead::noneYet();
-    case InputStream::Status::EndOfStream:
-        return console::InputRead::end();
-    }
-    return console::InputRead::end();
+    return inputReadOf(result);
 }
 
 // The game's output is what a script or a file wants from it: without it, it ends as having

@@ -112,16 +112,7 @@ void TerminalHost::waitForEvents(std::optional<Nanoseconds> deadline, console::H
 
 console::InputRead TerminalHost::readInput()
 {
-    const InputStream::Result result = m_input.read(0);
-    switch (result.status) {
-    case InputStream::Status::Byte:
-        return console::InputRead::of(result.byte);
-    case InputStream::Status::TimedOut:
-        return console::InputRead::noneYet();
-    case InputStream::Status::EndOfStream:
-        return console::InputRead::end();
-    }
-    return console::InputRead::end();
+    return inputReadOf(m_input.read(0));
 }
 
 void TerminalHost::beep()

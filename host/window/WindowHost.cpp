@@ -218,16 +218,7 @@ console::InputRead WindowHost::readInput()
         return console::InputRead::end();
     if (!m_input)
         m_input = std::make_unique<InputPump>([type = m_inputEvent] { pushEvent(type, 0); });
-    const InputStream::Result result = m_input->take();
-    switch (result.status) {
-    case InputStream::Status::Byte:
-        return console::InputRead::of(result.byte);
-    case InputStream::Status::TimedOut:
-        return console::InputRead::noneYet();
-    case InputStream::Status::EndOfStream:
-        return console::InputRead::end();
-    }
-    return console::InputRead::end();
+    return inputReadOf(m_input->take());
 }
 
 void WindowHost::beep() { ringBell(m_window); }
