@@ -14,8 +14,7 @@ stop_seconds=4
 
 # An interactive bash in each pane, with job control, as a player has; the game its foreground job.
 for pane in stopped steady; do
-  panes+=("$pane")
-  tmux_ new-session -d -s "$pane" -x 80 -y 25 "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' bash --norc --noprofile -i"
+  start_shell "$pane" 80 25
 done
 for pane in stopped steady; do
   wait_for "$pane" '^\$' 10
