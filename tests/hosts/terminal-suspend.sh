@@ -58,7 +58,8 @@ until [ "$(pane_flags game)" = "0 1" ]; do
   tmux_ send-keys -t game x
   sleep 0.2
 done
-wait_for game '^\$ ' 10
+shell_prompts_again() { screen_of game | awk 'NF { last = $0 } END { exit !(last ~ /^\$( x*)?$/) }'; }
+wait_until 10 "the shell did not prompt again after the game" shell_prompts_again
 tmux_ send-keys -t game C-u "echo status=\$?; stty -g > $work/after" Enter
 wait_for game "^status=0$" 10
 wait_for_file "$work/after" 10
