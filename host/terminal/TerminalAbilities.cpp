@@ -1,5 +1,8 @@
 #include "host/terminal/TerminalAbilities.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <curses.h>
 #include <string_view>
 #include <term.h>
@@ -33,7 +36,50 @@ ColourDepth depthOf(int colours)
     return ColourDepth::Monochrome;
 }
 
+// Its variables pass on to every program started in the terminal, tmux and screen among them,
+// whose panes have colours and a TERM of their own: they speak only for a TERM of xterm's family.
+bool namesXterm(const char* term)
+{
+    const std::string_view name = term ? term : "";
+    return name == "xterm" || name.starts_with("xterm-");
+}
+
+// VTE shows 24-bit colour since 0.36, which sets VTE_VERSION to 3600.
+ColourDepth depthOfVte(std::string_view version)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), number);
+    if (error != std::errc {} || end != version.data() + version.size())
+        return ColourDepth::Monochrome;
+    return number >= 3600 ? ColourDepth::TrueColour : ColourDepth::Palette256;
+}
+
+// The colours the terminal says it has, none when it says nothing. Debian's xterm is built with
+// 256, whatever TERM it sets.
+ColourDepth depthTheTerminalSays(const TerminalNames& names)
+{
+    if (names.vteVersion && *names.vteVersion)
+        return depthOfVte(names.vteVersion);
+    if (names.xtermVersion && *names.xtermVersion)
+        return ColourDepth::Palette256;
+    return ColourDepth::Monochrome;
+}
+
+// The depths are listed from the most colours to none. An entry without colours (xterm-mono)
+// was chosen for them to stay off.
+ColourDepth depthShown(ColourDepth ofEntry, const TerminalNames& names)
+{
+    if (ofEntry == ColourDepth::Monochrome || !namesXterm(names.term))
+        return ofEntry;
+    return std::min(ofEntry, depthTheTerminalSays(names));
+}
+
 } // namespace
+
+TerminalNames terminalNamesOfEnvironment()
+{
+    return { std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("XTERM_VERSION"), std::getenv("VTE_VERSION") };
+}
 
 std::optional<TerminalAbilities> terminfoAbilitiesOf(const char* colorTerm, const char* term)
 {
@@ -54,13 +100,15 @@ std::optional<TerminalAbilities> terminfoAbilitiesOf(const char* colorTerm, cons
     return abilities;
 }
 
-TerminalAbilities terminalAbilitiesOf(const char* colorTerm, const char* term)
+TerminalAbilities terminalAbilitiesOf(const TerminalNames& names)
 {
-    if (const std::optional<TerminalAbilities> known = terminfoAbilitiesOf(colorTerm, term))
-        return *known;
-    TerminalAbilities guessed;
-    guessed.depth = colourDepthOf(colorTerm, term);
-    return guessed;
+    TerminalAbilities abilities;
+    if (const std::optional<TerminalAbilities> known = terminfoAbilitiesOf(names.colorTerm, names.term))
+        abilities = *known;
+    else
+        abilities.depth = colourDepthOf(names.colorTerm, names.term);
+    abilities.depth = depthShown(abilities.depth, names);
+    return abilities;
 }
 
 } // namespace host

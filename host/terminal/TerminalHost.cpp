@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -231,7 +230,7 @@ std::unique_ptr<console::Host> makeTerminalHost()
     const bool outputRedirected = !isatty(STDOUT_FILENO);
     if (outputRedirected && !isatty(STDIN_FILENO))
         return nullptr;
-    const TerminalAbilities abilities = terminalAbilitiesOf(std::getenv("COLORTERM"), std::getenv("TERM"));
+    const TerminalAbilities abilities = terminalAbilitiesOf(terminalNamesOfEnvironment());
     const bool transcript = outputRedirected || !abilities.addressesCursor;
     TerminalTakeover takeover;
     takeover.keypadMode = abilities.keypadMode;

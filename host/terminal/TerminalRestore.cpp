@@ -46,6 +46,19 @@ void writeSequence(int descriptor, const char (&sequence)[size])
 constexpr char keypadOnSequence[] = "\x1b=";
 constexpr char keypadOffSequence[] = "\x1b>";
 
+// The terminal's suspend key (Ctrl+Z, or what `stty susp` made it) stops the game as it stops
+// every program in a terminal: the terminal sends SIGTSTP, which the host answers by giving the
+// terminal back. Its interrupt and quit keys are keys of the line editor instead (Ctrl+C
+// breaks, Ctrl+\ moves right), so they arrive as bytes. Nothing is flushed on the stop: the
+// screen's bytes already on their way reach the terminal whole, before the terminal is given
+// back.
+void keepOnlyTheSuspendKey(termios& mode)
+{
+    mode.c_lflag |= ISIG | NOFLSH;
+    mode.c_cc[VINTR] = _POSIX_VDISABLE;
+    mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+}
+
 void apply(int what)
 {
     if ((what & RawMode) && tcsetattr(terminalDescriptor, TCSANOW, &rawMode) == 0)
@@ -79,7 +92,8 @@ bool takeOverTerminal(int terminal, int output, TerminalTakeover takeover)
     if (!takeover.outputProcessing)
         rawMode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     rawMode.c_cflag |= CS8;
-    rawMode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    rawMode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    keepOnlyTheSuspendKey(rawMode);
     rawMode.c_cc[VMIN] = 1;
     rawMode.c_cc[VTIME] = 0;
     const int taken = RawMode | (keypadWanted ? Keypad : 0);

@@ -17,9 +17,9 @@ struct TerminalTakeover {
     bool outputProcessing = false;
 };
 
-// Remembers the terminal's mode and puts it into raw mode: no echo, no line editing, no
-// signals from keys, every byte as it comes; and the keypad into application mode. False when
-// the terminal cannot be set up.
+// Remembers the terminal's mode and puts it into raw mode: no echo, no line editing, every
+// byte as it comes, and no signal from a key but the suspend key's (Ctrl+Z stops the game);
+// and the keypad into application mode. False when the terminal cannot be set up.
 bool takeOverTerminal(int terminal, int output, TerminalTakeover takeover = {});
 // The alternate screen with the cursor hidden and no automatic wrap at the right edge.
 void enterFullScreen();

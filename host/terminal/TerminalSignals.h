@@ -5,10 +5,10 @@
 // - SIGTERM, SIGHUP, SIGINT and every other signal that ends a process from outside (SIGALRM,
 //   SIGUSR1, SIGUSR2, the real-time signals, ...): the first one asks the program to end; a
 //   second one gives the terminal back and ends the process at once, as the signal would have.
-// - SIGTSTP: the terminal is given back while the process is stopped, and taken again when it
-//   continues, and the host is told how long it stood still; SIGCONT (also after SIGSTOP) tells
-//   the host to draw everything anew. SIGWINCH
-//   tells it that the size changed.
+// - SIGTSTP (from the terminal's suspend key, Ctrl+Z, or from kill): the terminal is given back
+//   while the process is stopped, and taken again when it continues, and the host is told how
+//   long it stood still; SIGCONT (also after SIGSTOP) tells the host to draw everything anew.
+//   SIGWINCH tells it that the size changed.
 // - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, and SIGPIPE and SIGXFSZ
 //   of a failed write (a pipe's reader gone, a file too large): the terminal is given back, then
 //   the signal takes its default course. These have handlers: such a signal goes to the thread

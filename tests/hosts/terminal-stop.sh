@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The terminal host stopped with SIGTSTP during the title's melody at an interactive shell, and
-# brought back with `fg` some seconds later: the melody goes on where it halted, so the title's
-# invitation, which comes when the melody is over, comes that much later than in a pane where
-# the game was not stopped. The sound goes to SDL's disk audio driver, which takes it at the pace
+# The terminal host stopped during the title's melody at an interactive shell, by SIGTSTP from
+# elsewhere in one pane and by the player's Ctrl+Z in another, and brought back with `fg` some
+# seconds later: the melody goes on where it halted, so the title's invitation, which comes when
+# the melody is over, comes that much later than in a pane where the game was not stopped. The sound goes to SDL's disk audio driver, which takes it at the pace
 # of a real device and stands still with the process, as a device's queue does.
 # Usage: terminal-stop.sh path/to/molventarik
 set -euo pipefail
@@ -13,11 +13,10 @@ source "$(dirname "$0")/tmux-session.bash" "$1" terminal-stop
 stop_seconds=4
 
 # An interactive bash in each pane, with job control, as a player has; the game its foreground job.
-for pane in stopped steady; do
-  panes+=("$pane")
-  tmux_ new-session -d -s "$pane" -x 80 -y 25 "env -u DISPLAY -u WAYLAND_DISPLAY PS1='$ ' bash --norc --noprofile -i"
+for pane in stopped suspended steady; do
+  start_shell "$pane" 80 25
 done
-for pane in stopped steady; do
+for pane in stopped suspended steady; do
   wait_for "$pane" '^\$' 10
   tmux_ send-keys -t "$pane" "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null $binary" Enter
 done
@@ -33,16 +32,21 @@ game_of() { # pane
   return 0
 }
 
-# Seconds (to a tenth) from the title's last line to its invitation.
-melody_seconds() { # pane [stop]
+# Seconds (to a tenth) from the title's last line to its invitation, stopped by `kill` or by
+# Ctrl+Z or not at all.
+melody_seconds() { # pane [kill|ctrl-z]
   wait_for "$1" "FISCH!" 10
   local start=$EPOCHREALTIME
-  if [ -n "${2:-}" ]; then
+  if [ "${2:-}" = kill ]; then
     local game
     game=$(game_of "$1")
     # Where the game cannot be told apart among the pane's processes, nothing is stopped.
     [ -n "$game" ] || { touch "$work/no-game"; echo 0; return 0; }
     kill -s TSTP "$game"
+  elif [ "${2:-}" = ctrl-z ]; then
+    tmux_ send-keys -t "$1" C-z
+  fi
+  if [ -n "${2:-}" ]; then
     wait_for "$1" "Stopped" 5
     sleep "$stop_seconds"
     tmux_ send-keys -t "$1" fg Enter
@@ -52,12 +56,20 @@ melody_seconds() { # pane [stop]
 }
 
 melody_seconds steady >"$work/steady" &
-stopped=$(melody_seconds stopped stop)
-wait $!
+steady_measure=$!
+melody_seconds suspended ctrl-z >"$work/suspended" &
+suspended_measure=$!
+stopped=$(melody_seconds stopped kill)
+# What a pane measured in the background says when it failed.
+wait "$steady_measure" || fail "in the background: $(cat "$work/steady")"
+wait "$suspended_measure" || fail "in the background: $(cat "$work/suspended")"
 steady=$(cat "$work/steady")
+suspended=$(cat "$work/suspended")
 [ ! -e "$work/no-game" ] || { echo "skipped: the game's process is not among the pane shell's children here"; exit 77; }
-echo "the melody took $steady s, and $stopped s with a stop of $stop_seconds s"
-awk -v steady="$steady" -v stopped="$stopped" -v stop="$stop_seconds" 'BEGIN { exit !(stopped - steady >= stop - 1) }' ||
-  fail "after the stop the melody ended only $(awk -v a="$stopped" -v b="$steady" 'BEGIN { print a - b }') s later than without"
-kill -s TERM "$(game_of stopped)" "$(game_of steady)"
+echo "the melody took $steady s, $stopped s with a stop of $stop_seconds s by kill, $suspended s by Ctrl+Z"
+for how in stopped suspended; do
+  awk -v steady="$steady" -v stopped="${!how}" -v stop="$stop_seconds" 'BEGIN { exit !(stopped - steady >= stop - 1) }' ||
+    fail "after the stop in pane $how the melody ended only $(awk -v a="${!how}" -v b="$steady" 'BEGIN { print a - b }') s later than without"
+done
+kill -s TERM "$(game_of stopped)" "$(game_of suspended)" "$(game_of steady)"
 echo "terminal host: the melody goes on after a stop where it halted"

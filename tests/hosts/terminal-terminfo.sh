@@ -4,6 +4,8 @@
 # - TERM=dumb, which cannot place the cursor: the game as text lines, as on a pipe, each line
 #   from the left edge, no alternate screen; the keys still play it;
 # - TERM=xterm, eight colours: no 256-colour codes, the bright colours as bold;
+# - TERM=xterm in xterm itself, which says so in XTERM_VERSION: its 256 colours, the frame brown
+#   (xterm's colour 130) rather than the eight colours' yellow;
 # - TERM=linux, no alternate screen: the game on the one screen, cleared when it ends.
 # Usage: terminal-terminfo.sh path/to/molventarik
 set -euo pipefail
@@ -13,11 +15,14 @@ command -v infocmp >/dev/null && infocmp dumb >/dev/null 2>&1 && infocmp linux >
   { echo "terminfo has no dumb or linux entry here: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-terminfo
 
-# Silent, so that no word about a missing audio device follows the game onto the screens.
+# Silent, so that no word about a missing audio device follows the game onto the screens; the
+# variables of the terminal these tests run in are not the panes'.
 for name in dumb xterm linux; do
-  echo "TERM=$name MOLVENTARIK_SOUND=off" >"$(pane_dir "$name")/env"
+  echo "-u XTERM_VERSION -u VTE_VERSION -u COLORTERM TERM=$name MOLVENTARIK_SOUND=off" >"$(pane_dir "$name")/env"
   start "$name" 80 25
 done
+echo "-u VTE_VERSION -u COLORTERM TERM=xterm XTERM_VERSION=XTerm(379) MOLVENTARIK_SOUND=off" >"$(pane_dir xterm-itself)/env"
+start xterm-itself 80 25
 
 # Text, a line at a time, and a guess answered.
 wait_for dumb "Bitte Taste drücken!" 30
@@ -40,6 +45,14 @@ colours=$(tmux_ capture-pane -p -e -t xterm)
 grep -qE $'\e\\[([0-9;]*;)?1(;[0-9;]*)?m' <<<"$colours" || fail "no bold for the bright colours: $(grep -o $'\e\\[[0-9;]*m' <<<"$colours" | sort -u | tr '\n' ' ')"
 ends_restored xterm TERM
 echo "ok: TERM=xterm, eight colours with bold"
+
+# xterm's 256 colours: the frame's characters in brown.
+wait_for xterm-itself "MOLVENTARIK" 10
+colours=$(tmux_ capture-pane -p -e -t xterm-itself)
+grep -qE $'\e\\[([0-9;]*;)?38;5;130(;[0-9;]*)?m≡' <<<"$colours" ||
+  fail "xterm's frame is not brown: $(grep -o $'\e\\[[0-9;]*m≡' <<<"$colours" | sort -u | tr '\n' ' ')"
+ends_restored xterm-itself TERM
+echo "ok: TERM=xterm in xterm, 256 colours and a brown frame"
 
 # The one screen, cleared at the end.
 wait_for linux "MOLVENTARIK" 10

@@ -62,6 +62,13 @@ start() { # name columns rows
   tmux_ new-session -d -s "$1" -x "$2" -y "$3" "$work/run.sh $work/$1"
 }
 
+# An interactive bash in the pane, with job control, as a player has, at its prompt "$ "; it
+# keeps no history in the home folder.
+start_shell() { # name columns rows
+  panes+=("$1")
+  tmux_ new-session -d -s "$1" -x "$2" -y "$3" "env -u DISPLAY -u WAYLAND_DISPLAY HISTFILE= PS1='$ ' bash --norc --noprofile -i"
+}
+
 screen_of() { tmux_ capture-pane -p -t "$1"; }
 
 wait_for() { # pane pattern seconds
