@@ -5,12 +5,15 @@
 #include "host/shared/InputStream.h"
 #include "host/shared/SignalEvents.h"
 #include "host/shared/SystemClock.h"
+#include "host/window/WaylandSeat.h"
 #include "host/window/WindowBell.h"
 #include "host/window/WindowPresenter.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace host {
@@ -27,18 +30,28 @@ constexpr int titleBarAllowance = 48;
 constexpr int minimumWidth = 640;
 constexpr int minimumHeight = 480;
 
-bool displayPresent()
-{
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 // Only the window systems that the environment names: probing one that is not there can make
-// its client library complain on the terminal the game falls back to.
-const char* videoDrivers()
+// its client library complain on the terminal the game falls back to. Of Wayland, only a
+// compositor that SDL can open a window in without crashing. Empty when none is left.
+std::string videoDrivers()
 {
-    const bool x11 = std::getenv("DISPLAY") != nullptr;
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland";
+    const char* x11Display = std::getenv("DISPLAY");
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers = x11Display ? "x11" : "";
+    if (!waylandDisplay)
+        return drivers;
+    switch (waylandSeat()) {
+    case WaylandSeat::Offered:
+        return drivers.empty() ? "wayland" : drivers + ",wayland";
+    case WaylandSeat::Missing:
+        // Without an X display as well the player would otherwise not know why there is no window.
+        if (!x11Display)
+            std::fprintf(stderr, "molventarik: the Wayland compositor %s offers no seat (no keyboard) for a window; playing without one.\n", waylandDisplay);
+        return drivers;
+    case WaylandSeat::Unreachable:
+        return drivers;
+    }
+    return drivers;
 }
 
 // 1280 × 960, or the largest 4:3 that fits the desktop's usable area with a title bar, but no
@@ -80,15 +93,16 @@ std::unique_ptr<console::Host> makeWindowHost() { return WindowHost::open(); }
 
 std::unique_ptr<WindowHost> WindowHost::open()
 {
-    if (!displayPresent())
-        return nullptr;
-    // Before SDL opens its connection to the display, which could otherwise be the descriptor
+    // Before a connection to the display is opened, which could otherwise be the descriptor
     // asked about.
     const bool inputRedirected = standardInputIsStream();
+    const std::string drivers = videoDrivers();
+    if (drivers.empty())
+        return nullptr;
     // Before SDL starts a thread, so that every thread leaves the signals to the watcher.
     auto signals = std::make_unique<SignalEvents>(std::vector<int> { SIGINT, SIGTERM, SIGHUP });
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     // SDL's software renderer: a frame is drawn only when the screen changed, a few
     // milliseconds at the default size, while an OpenGL context (Mesa's in particular) would
     // add a hundred megabytes to the process for no visible gain.

@@ -37,7 +37,8 @@ class WindowPresenter;
 
 class WindowHost final : public console::Host {
 public:
-    // Nothing when there is no display or SDL's video cannot start there.
+    // Nothing when there is no display, only a Wayland compositor without a seat, or SDL's video
+    // cannot start there.
     static std::unique_ptr<WindowHost> open();
     ~WindowHost() override;
 
