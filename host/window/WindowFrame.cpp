@@ -46,6 +46,10 @@ WindowFrame treeFrameOf(Display* display, ::Window window)
     XWindowAttributes outer {};
     if (!attributesOf(display, window, &inner) || !attributesOf(display, outermost, &outer))
         return {};
+    // A window manager's virtual root (a desktop larger than the screen, as some keep) is no
+    // frame: the window's frame lies within it.
+    if (outer.screen && outer.width >= outer.screen->width && outer.height >= outer.screen->height)
+        return {};
     int x = 0;
     int y = 0;
     ::Window child = 0;
