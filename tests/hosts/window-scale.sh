@@ -3,7 +3,8 @@
 # the DPI the X server reports (-dpi 192), Xft.dpi in the resource database (loaded by xrdb on
 # a server at 96 dpi) and GDK_SCALE=2. Each time the window is at least 1.7 times as wide and as
 # tall as at 96 dpi, still 4:3, and within the screen, also with a window manager's frame around
-# it. At 96 dpi it is 1280 × 960, as it always was.
+# it. At 96 dpi it is 1280 × 960, as it always was; at 192 dpi on a 1920 × 1080 screen, the
+# largest that fits with its frame.
 # Usage: window-scale.sh GAME_BINARY. Exit 77 when the X tools, xrdb or the window manager are
 # missing.
 set -u
@@ -70,5 +71,19 @@ game_env=()
 scaled_as_at_192_dpi "the X server at 192 dpi"
 start_window_manager || { echo "the window manager did not start"; cat "$work/wm.log"; exit 1; }
 scaled_as_at_192_dpi "the X server at 192 dpi with a window manager"
+
+stop_xvfb
+
+# 192 dpi on a 1920 × 1080 screen, with a window manager: twice 1280 × 960 does not fit, the
+# largest 4:3 that does, frame and all.
+xvfb_screen=1920x1080x24
+start_xvfb || exit 1
+start_window_manager || { echo "the window manager did not start"; cat "$work/wm.log"; exit 1; }
+open_window
+larger_than_at_96_dpi() { [ "$width" -gt "$base_width" ] && [ "$height" -gt "$base_height" ]; }
+check "1920 × 1080 at 192 dpi: larger than at 96 dpi ($width × $height)" larger_than_at_96_dpi
+check "1920 × 1080 at 192 dpi: 4:3 ($width × $height)" [ $((width * 3)) -eq $((height * 4)) ]
+check "1920 × 1080 at 192 dpi: the window and its frame within the screen" until_true 50 frame_within 0 0 1920 1080
+end_game
 
 end_checks "the window follows the desktop's scale"
