@@ -3,6 +3,8 @@
 # notes each presented frame and each key event (bench/window-probe.c): the processor used while
 # the game waits for a key, the time from start to the first frame, the time from a key event to
 # its presented echo, and the resident memory. Usage: bench/measure-window.sh GAME_BINARY
+# The X server's screen is 1600 × 1200 at 96 dpi unless xvfb_screen and xvfb_dpi in the
+# environment name another (xvfb_screen=3840x2160x24 xvfb_dpi=192: a high-density screen).
 set -u
 export LC_ALL=C.UTF-8
 
@@ -36,6 +38,7 @@ for _ in $(seq 200); do
 done
 first_frame=$(frame_after 0)
 wait_for_window || exit 1
+window_opened=$(window_size)
 
 # The first wait for a key: the title screen's once its tune is over, or the instructions page.
 wait_for_screen 'Bitte Taste dr|SPIELANLEITUNG' 250 || { echo "window: the game never waited for a key"; exit 1; }
@@ -67,7 +70,7 @@ draw_times=$(awk '$1 == "frame" && $3 > 0 { print $3 }' "$log" | sort -n)
 python3 "$session_dir/close_window.py" "$window"
 wait_for_exit 100
 
-echo "window (Xvfb, 1280 x 960, SDL's software renderer):"
+echo "window (Xvfb ${xvfb_screen:-1600x1200x24} at ${xvfb_dpi:-96} dpi, the window ${window_opened/x/ x }, SDL's software renderer):"
 awk -v ns="$cpu_used" 'BEGIN { printf "  CPU while waiting for a key: %.3f %% of one core over 10 s (goal < 0.5 %%)\n", ns / 1e10 * 100 }'
 echo "    wake-ups meanwhile: $wakeups_per_second a second"
 if [ -n "$first_frame" ]; then

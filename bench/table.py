@@ -85,6 +85,13 @@ row("window: start to first presented frame", find(r"start to first presented fr
 row("window: key event to presented echo", find(r"key event to presented echo: ([\d.]+ ms)", window), "within one frame")
 row("window: resident memory", find(r"resident memory: (\d+ MB)", window), "< 60 MB")
 
+# The window on a high-density screen, twice as large: what drawing four times the pixels costs.
+dense = run(["env", "xvfb_screen=3840x2160x24", "xvfb_dpi=192", "bench/measure-window.sh", game])
+row("window at 192 dpi: its size", find(r"the window (\d+ x \d+)", dense), "2560 x 1920")
+row("window at 192 dpi: drawing one frame, median", find(r"drawing one frame: median ([\d.]+ ms)", dense), "-")
+row("window at 192 dpi: key event to presented echo", find(r"key event to presented echo: ([\d.]+ ms)", dense), "within one frame")
+row("window at 192 dpi: resident memory", find(r"resident memory: (\d+ MB)", dense), "-")
+
 terminal = run(["bench/measure-terminal.sh", game])
 row("terminal: CPU while waiting for a key", find(r"while waiting for a key: ([\d.]+ ms of processor per second)", terminal), "essentially none")
 row("terminal: bytes to echo one character", find(r"echo of one typed character: (\d+ bytes)", terminal), "-")

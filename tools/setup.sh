@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 # One package, or a few of a kind, per line: append to these.
 build_packages=(
   make cmake g++ pkg-config
-  libsdl2-dev
+  libsdl2-dev libwayland-dev
   libncurses-dev
   console-data
   dpkg-dev file
@@ -23,6 +23,7 @@ build_packages=(
 test_packages=(
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base x11-xkb-utils xdotool x11-apps openbox
+  weston xwayland x11-xserver-utils
   tmux
   desktop-file-utils man-db groff-base
   python3

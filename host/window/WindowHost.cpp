@@ -5,12 +5,18 @@
 #include "host/shared/InputStream.h"
 #include "host/shared/SignalEvents.h"
 #include "host/shared/SystemClock.h"
+#include "host/window/DesktopScale.h"
+#include "host/window/WaylandSeat.h"
 #include "host/window/WindowBell.h"
+#include "host/window/WindowFit.h"
+#include "host/window/WindowFrame.h"
 #include "host/window/WindowPresenter.h"
 
-#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace host {
@@ -18,43 +24,39 @@ namespace host {
 namespace {
 
 constexpr const char* windowTitle = "Molventarik";
-constexpr int defaultWidth = 1280;
-constexpr int defaultHeight = 960;
-// Room left on the desktop for the window's title bar when the default size does not fit.
-constexpr int titleBarAllowance = 48;
-// The smallest 4:3 size at which every pixel of the image is at least one pixel of the screen
-// wide: smaller, whole columns of the glyphs would be dropped.
-constexpr int minimumWidth = 640;
-constexpr int minimumHeight = 480;
-
-bool displayPresent()
-{
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
 
 // Only the window systems that the environment names: probing one that is not there can make
-// its client library complain on the terminal the game falls back to.
-const char* videoDrivers()
+// its client library complain on the terminal the game falls back to. Of Wayland, only a
+// compositor that SDL can open a window in without crashing. Empty when none is left.
+std::string videoDrivers()
 {
-    const bool x11 = std::getenv("DISPLAY") != nullptr;
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    return x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland";
+    const char* x11Display = std::getenv("DISPLAY");
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers = x11Display ? "x11" : "";
+    if (!waylandDisplay)
+        return drivers;
+    switch (waylandSeat()) {
+    case WaylandSeat::Offered:
+        return drivers.empty() ? "wayland" : drivers + ",wayland";
+    case WaylandSeat::Missing:
+        // Without an X display as well the player would otherwise not know why there is no window.
+        if (!x11Display)
+            std::fprintf(stderr, "molventarik: the Wayland compositor %s offers no seat (no keyboard) for a window; playing without one.\n", waylandDisplay);
+        return drivers;
+    case WaylandSeat::Unreachable:
+        return drivers;
+    }
+    return drivers;
 }
 
-// 1280 × 960, or the largest 4:3 that fits the desktop's usable area with a title bar, but no
-// smaller than the smallest window: a display too small even for that gets the smallest one.
-SDL_Rect initialWindowSize()
+// The desktop's area for windows (without its panels) on the display, or one larger than any
+// window where SDL cannot say.
+SDL_Rect usableArea(int display)
 {
-    SDL_Rect size { 0, 0, defaultWidth, defaultHeight };
     SDL_Rect usable {};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return size;
-    const SDL_Rect fit = fourByThreeArea(usable.w, usable.h - titleBarAllowance);
-    if (fit.w < defaultWidth) {
-        size.w = std::max(fit.w, minimumWidth);
-        size.h = std::max(fit.h, minimumHeight);
-    }
-    return size;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return { 0, 0, 1 << 15, 1 << 15 };
+    return usable;
 }
 
 // Whole milliseconds, rounded up, so that a wait never wakes just before its deadline and
@@ -80,15 +82,16 @@ std::unique_ptr<console::Host> makeWindowHost() { return WindowHost::open(); }
 
 std::unique_ptr<WindowHost> WindowHost::open()
 {
-    if (!displayPresent())
-        return nullptr;
-    // Before SDL opens its connection to the display, which could otherwise be the descriptor
+    // Before a connection to the display is opened, which could otherwise be the descriptor
     // asked about.
     const bool inputRedirected = standardInputIsStream();
+    const std::string drivers = videoDrivers();
+    if (drivers.empty())
+        return nullptr;
     // Before SDL starts a thread, so that every thread leaves the signals to the watcher.
     auto signals = std::make_unique<SignalEvents>(std::vector<int> { SIGINT, SIGTERM, SIGHUP });
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     // SDL's software renderer: a frame is drawn only when the screen changed, a few
     // milliseconds at the default size, while an OpenGL context (Mesa's in particular) would
     // add a hundred megabytes to the process for no visible gain.
@@ -133,14 +136,23 @@ WindowHost::~WindowHost()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The window is made at the size of 96 dpi, and then given the desktop's scale, which is read
+// over SDL's connection to the display.
 bool WindowHost::openWindow()
 {
-    const SDL_Rect size = initialWindowSize();
+    const SDL_Rect usable = usableArea(0);
+    const SDL_Rect size = windowSize(usable, 1, expectedFrame(1));
     m_window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window)
         return false;
-    SDL_SetWindowMinimumSize(m_window, minimumWidth, minimumHeight);
+    SDL_SetWindowMinimumSize(m_window, minimumWindowWidth, minimumWindowHeight);
+    const double scale = desktopScale(m_window);
+    const SDL_Rect scaled = windowSize(usable, scale, expectedFrame(scale));
+    if (scaled.w != size.w) {
+        SDL_SetWindowSize(m_window, scaled.w, scaled.h);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     m_presenter = WindowPresenter::create(m_window);
     if (!m_presenter) {
         SDL_DestroyWindow(m_window);
@@ -150,9 +162,33 @@ bool WindowHost::openWindow()
     return true;
 }
 
+// Once the window manager has put its frame around the window and placed it, the window is
+// brought inside the usable area, frame and all, where it is not: a window manager may place a
+// window whose frame it did not tell of beforehand partly off the screen (Weston's for XWayland
+// put the bottom of one below the output's edge). Only on X11: a Wayland compositor places its
+// windows itself, and does not say where.
+void WindowHost::fitOnDesktop()
+{
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11")
+        return;
+    // SDL learns where the window manager put the window from the events it has sent since.
+    SDL_PumpEvents();
+    SDL_Rect window {};
+    SDL_GetWindowPosition(m_window, &window.x, &window.y);
+    SDL_GetWindowSize(m_window, &window.w, &window.h);
+    const SDL_Rect placed = placedInside(usableArea(SDL_GetWindowDisplayIndex(m_window)), window, frameOf(m_window));
+    if (placed.w != window.w || placed.h != window.h)
+        SDL_SetWindowSize(m_window, placed.w, placed.h);
+    if (placed.x != window.x || placed.y != window.y)
+        SDL_SetWindowPosition(m_window, placed.x, placed.y);
+}
+
 void WindowHost::enterGraphicsMode()
 {
     SDL_ShowWindow(m_window);
+    if (!m_shown)
+        fitOnDesktop();
+    m_shown = true;
     SDL_RaiseWindow(m_window);
     SDL_StartTextInput();
 }

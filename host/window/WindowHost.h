@@ -5,8 +5,11 @@
 // Supports:
 // - no window in the text mode; the window "Molventarik" from the switch into the graphics mode
 //   until the display is given back;
-// - the screen at 4:3 (a pixel 2.4 times as tall as wide), by default 1280 × 960 or the
-//   largest that fits the desktop, letterboxed when resized, crisp at any size, high DPI;
+// - the screen at 4:3 (a pixel 2.4 times as tall as wide), by default 1280 × 960 times the
+//   desktop's scale or the largest that fits the desktop with the window's frame, the whole
+//   window on the screen (host/window/WindowFit.h), letterboxed when resized, crisp at any
+//   size, high DPI;
+// - no window in a Wayland compositor without a seat, where SDL 2.26 would crash;
 // - desktop fullscreen on Alt+Enter and F11, also where no window manager takes the request;
 // - the keyboard through SDL's text input and key-down events (host/window/SdlKeys.h);
 // - drawing only when the console presents a changed screen, or the window was exposed or
@@ -37,7 +40,8 @@ class WindowPresenter;
 
 class WindowHost final : public console::Host {
 public:
-    // Nothing when there is no display or SDL's video cannot start there.
+    // Nothing when there is no display, only a Wayland compositor without a seat, or SDL's video
+    // cannot start there.
     static std::unique_ptr<WindowHost> open();
     ~WindowHost() override;
 
@@ -61,6 +65,7 @@ public:
 private:
     WindowHost(std::unique_ptr<SignalEvents> signals, Uint32 firstUserEvent, bool inputRedirected);
     bool openWindow();
+    void fitOnDesktop();
     void handle(const SDL_Event& event, console::HostEvents& events);
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
@@ -72,6 +77,7 @@ private:
     Uint32 m_signalEvent;
     Uint32 m_inputEvent;
     SDL_Window* m_window = nullptr;
+    bool m_shown = false; // once, when the window manager first places the window
     std::unique_ptr<WindowPresenter> m_presenter;
     SdlKeys m_keys;
     bool m_inputRedirected = false;

@@ -57,14 +57,16 @@ end_session() {
 }
 trap end_session EXIT
 
-# An X server (1600 × 1200 unless xvfb_screen names another size) on a display number it picks
-# itself, so that tests running in parallel (and any other X server on the machine) never share
+# An X server (1600 × 1200 unless xvfb_screen names another size; xvfb_dpi, when set, is the
+# DPI it reports) on a display number it picks itself, so that tests running in parallel (and any other X server on the machine) never share
 # one. Without -noreset the server resets whenever its last client leaves (the game ending, an
 # xdotool query), and a game started while that reset is in progress, which takes a while on a
 # loaded machine, finds no display there and falls back to another host.
 start_xvfb() {
     local number
-    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1600x1200x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1600x1200x24}" ${xvfb_dpi:+-dpi "$xvfb_dpi"} -nolisten tcp -noreset \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do
         if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
@@ -80,6 +82,15 @@ start_xvfb() {
     xvfb_pid=
     echo "could not start Xvfb" >&2
     return 1
+}
+
+# Ends the X server, and its window manager, for a test that starts another.
+stop_xvfb() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    wm_pid=
+    xvfb_pid=
+    rm -f "$work/wm-ready"
 }
 
 # A window manager, as a player's desktop has: fullscreen and closing go through it.
@@ -146,6 +157,32 @@ size_becomes() { # size
     done
     echo "the window is $(window_size), not $1"
     return 1
+}
+
+# "x y width height" of a window on the screen, its border included.
+outer_geometry() { # window
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width/ { b = $NF }
+        END { print x - b, y - b, w + 2 * b, h + 2 * b }'
+}
+
+# The window's frame on the screen, "x y width height": the outermost window that the window
+# manager put it into, or the window itself where there is none.
+frame_geometry() {
+    local id=$window tree
+    for _ in $(seq 20); do
+        tree=$(xwininfo -id "$id" -tree) || return 1
+        grep -q 'Parent window id: .*(the root window)' <<<"$tree" && break
+        id=$(sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    done
+    outer_geometry "$id"
+}
+
+# Whether the window's frame lies within this area of the screen.
+frame_within() { # x y width height
+    local x y w h
+    read -r x y w h < <(frame_geometry)
+    [ "$x" -ge "$1" ] && [ "$y" -ge "$2" ] && [ $((x + w)) -le $(($1 + $3)) ] && [ $((y + h)) -le $(($2 + $4)) ]
 }
 
 # Waits until a command succeeds, trying it this many times a tenth of a second apart.

@@ -182,6 +182,7 @@ deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libsdl2-2\.0-0' <<<"$depends" || fail "the package does not depend on libsdl2-2.0-0: $depends"
 grep -q 'libtinfo6' <<<"$depends" || fail "the package does not depend on libtinfo6: $depends"
+grep -q 'libwayland-client0' <<<"$depends" || fail "the package does not depend on libwayland-client0: $depends"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
 
