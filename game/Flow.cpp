@@ -1,5 +1,5 @@
 #include "game/Game.h"
-
+#include "game/Texts.h"
 #include <cmath>
 
 namespace game {
@@ -25,15 +25,15 @@ Instructions:
 
 Prompt:
     attempt = attempt + 1; // a guess
-    guess = inputNumber("Bitte raten Sie die Zahl: ");
+    guess = inputNumber(texts::guessPrompt);
 
     if (when(guess == secret)) { // the win
         printLine("");
         setColor(5);
-        printLine("GL\x9a""CKWUNSCH!!! GL\x9a""CKWUNSCH!!! SIE HABEN DIE ZAHL ERRATEN!!!");
+        printLine(texts::congratulation);
         printLine("");
         risingSweep();
-        answer = inputNumber("Noch ein Spiel (1=ja; 2=nein)? "); // play again?
+        answer = inputNumber(texts::playAgainPrompt); // play again?
         if (when(answer == 1))
             goto Title;
         if (when(answer == 2))
@@ -43,7 +43,7 @@ Prompt:
     if (when(attempt == 5)) { // the warning after the fourth wrong guess
         printLine("");
         setColor(9);
-        printLine("Fast haben Sie verloren!");
+        printLine(texts::almostLost);
         printLine("");
         setColor(10);
     }
@@ -51,12 +51,12 @@ Prompt:
     if (when(attempt == 6)) { // the loss after the fifth
         setColor(5);
         printLine("");
-        printLine("Leider haben Sie verloren! Zu viele Runden haben Sie gebraucht!");
+        printLine(texts::lost);
         printLine("");
-        printText("Die gesuchte Zahl war die ");
+        printText(texts::numberSought);
         printNumberLine(secret);
         fallingSweep();
-        answer = inputNumber("Noch ein Spiel (1=ja; 2=nein)? "); // play again?
+        answer = inputNumber(texts::playAgainPrompt); // play again?
         if (when(answer == 1))
             goto Instructions;
         if (when(answer == 2))
@@ -64,11 +64,11 @@ Prompt:
     }
 
     if (when(guess < secret)) { // too small
-        printLine("Leider zu klein!");
+        printLine(texts::tooSmall);
         goto Prompt;
     }
     if (when(guess > secret)) { // too large
-        printLine("Leider zu gro\xe1!");
+        printLine(texts::tooLarge);
         goto Prompt;
     }
 

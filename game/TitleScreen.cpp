@@ -1,5 +1,5 @@
 #include "game/Game.h"
-
+#include "game/Texts.h"
 namespace game {
 
 // The opening picture. The triangle comes first, so the two text lines printed across it later
@@ -54,7 +54,7 @@ void Game::showTitleScreen()
 
     locate(22, 2); // the request for a key
     setColor(9);
-    printLine("Bitte Taste dr\x81""cken!");
+    printLine(texts::pressAKey);
 
     waitForKey();
 }

@@ -13,6 +13,7 @@
 # The three hosts run side by side, each in a process of its own.
 # Usage: signals.sh path/to/molventarik [terminal|window|stream]
 set -uo pipefail
+source "$(dirname "$0")/facts.bash"
 
 signals=(TERM HUP INT)
 # The dispositions a game started from a shell's foreground has, whatever this script inherited
@@ -59,23 +60,23 @@ terminal_cases() {
   start piped 80 25
 
   wait_for TERM "FISCH!" 10
-  ! screen_of TERM | grep -q "Bitte Taste" || fail "the melody was over before SIGTERM"
+  ! screen_of TERM | grep -qF "$press_a_key" || fail "the melody was over before SIGTERM"
   ends_restored TERM TERM
   echo "ok: terminal, SIGTERM during the melody"
 
-  wait_for HUP "Bitte Taste drücken!" 30
+  wait_for HUP "$press_a_key" 30
   tmux_ send-keys -t HUP Space
   wait_for HUP "SPIELANLEITUNG:" 10
   ends_restored HUP HUP
   echo "ok: terminal, SIGHUP on the instructions page"
 
-  wait_for INT "Bitte Taste drücken!" 30
+  wait_for INT "$press_a_key" 30
   tmux_ send-keys -t INT Space
   wait_for INT "SPIELANLEITUNG:" 10
   tmux_ send-keys -t INT Space
   tmux_ send-keys -t INT 4
   # The two blanks that left the title and the instructions stand before it in the line.
-  wait_for INT "^Bitte raten Sie die Zahl:   4 *$" 10
+  wait_for INT "^${guess_prompt% }   4 *$" 10
   ends_restored INT INT
   echo "ok: terminal, SIGINT in the middle of a guess"
 
@@ -169,11 +170,11 @@ stream_cases() {
     children+=("$feeder" "$reader" "$game")
 
     local deadline=$((SECONDS + 10))
-    until [[ "$(tail -n 1 "$dir/transcript")" == "Bitte raten Sie die Zahl: " ]]; do
+    until [[ "$(tail -n 1 "$dir/transcript")" == "$guess_prompt" ]]; do
       [ "$SECONDS" -lt "$deadline" ] || break
       sleep 0.05
     done
-    if [[ "$(tail -n 1 "$dir/transcript")" != "Bitte raten Sie die Zahl: " ]]; then
+    if [[ "$(tail -n 1 "$dir/transcript")" != "$guess_prompt" ]]; then
       echo "FAILED: stream, SIG$signal: the prompt did not come; the transcript ends:"
       tail -n 3 "$dir/transcript"
       failures=$((failures + 1))

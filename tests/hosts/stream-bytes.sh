@@ -6,6 +6,7 @@
 # no control character but the newline, so that it is safe to print.
 # Usage: stream-bytes.sh path/to/molventarik
 set -uo pipefail
+source "$(dirname "$0")/facts.bash"
 
 binary=$(realpath "$1")
 command -v python3 >/dev/null || { echo "python3 is not installed: skipped"; exit 77; }
@@ -91,7 +92,7 @@ for seed in $(seq 0 47); do
     if [[ "$last_two_rows" == *"*Break*" ]]; then
       [ "$has_break_byte" = 1 ] || { fail "$seed" "*Break* without a Ctrl+C byte in the input"; continue; }
       seen_break=$((seen_break + 1))
-    elif ! grep -q "Noch ein Spiel (1=ja; 2=nein)? " "$out"; then
+    elif ! grep -qF "$play_again_prompt" "$out"; then
       fail "$seed" "status 0 with neither *Break* nor a play-again question"
       continue
     fi

@@ -5,6 +5,7 @@
 # that stays open and silent ends the game at once, leaving the pane as it was.
 # Usage: terminal-input.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-input
@@ -16,11 +17,11 @@ for pane in fed silent; do
 done
 
 for pane in fed silent; do
-  wait_for "$pane" "Bitte Taste dr" 60
+  wait_for "$pane" "$press_a_key" 60
   tmux_ send-keys -t "$pane" Space
   wait_for "$pane" "SPIELANLEITUNG:" 10
   tmux_ send-keys -t "$pane" Space
-  wait_for "$pane" "^Bitte raten Sie die Zahl:" 10
+  wait_for "$pane" "^${guess_prompt% }" 10
 done
 
 # Five guesses of 0 lose whatever the secret; 2 then ends the game.

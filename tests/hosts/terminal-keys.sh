@@ -8,6 +8,7 @@
 # Each ends restored: the normal screen, the cursor shown, the same terminal mode.
 # Usage: terminal-keys.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-keys
@@ -21,7 +22,7 @@ to_the_prompt() { # pane
   tmux_ send-keys -t "$1" Space
   wait_for "$1" "SPIELANLEITUNG:" 10
   tmux_ send-keys -t "$1" Space
-  wait_for "$1" "^Bitte raten Sie die Zahl:" 10
+  wait_for "$1" "^${guess_prompt% }" 10
 }
 
 # The break's final wait takes one more key; then the game ends with status 0, all given back,
@@ -45,7 +46,7 @@ ends_after_the_break() { # pane
 }
 
 for pane in pause batch keypad; do
-  wait_for "$pane" "Bitte Taste drücken!" 30
+  wait_for "$pane" "$press_a_key" 30
   to_the_prompt "$pane"
 done
 
@@ -61,19 +62,19 @@ wait_until 5 "a stop did not give the terminal back and take it again" given_bac
 kill -CONT "$(game_pid keypad)"
 wait_until 5 "the game left application keypad mode after a stop" in_application_keypad_mode
 tmux_ send-keys -t keypad 5 0 KPEnter
-wait_for keypad "^(Leider zu (klein|groß)!|GLÜCKWUNSCH)" 5
+wait_for keypad "^($too_small|$too_large|$congratulation)" 5
 echo "ok: the keypad's Enter ends the line"
 
 # The break comes after the game has read the pause, on its own.
 tmux_ send-keys -t pause C-M-s
 wait_until 5 "the game did not read the pause" all_read pause
 tmux_ send-keys -t pause C-M-c
-wait_for pause "^Bitte raten Sie die Zahl:   \*Break\*" 5
+wait_for pause "^${guess_prompt% }   \*Break\*" 5
 ends_after_the_break pause
 echo "ok: the break ends a pause and acts at once"
 
 tmux_ send-keys -t batch 1234 C-M-c
-wait_for batch "^Bitte raten Sie die Zahl:   1234\*Break\*" 5
+wait_for batch "^${guess_prompt% }   1234\*Break\*" 5
 ends_after_the_break batch
 echo "ok: keys sent with the break reach the line first"
 

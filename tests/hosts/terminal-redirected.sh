@@ -6,6 +6,7 @@
 # terminal after the game has given it back.
 # Usage: terminal-redirected.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-redirected
@@ -22,7 +23,7 @@ start_piped error '50\r33\r'
 start_piped break '12\003'
 
 for pane in error break; do
-  wait_for "$pane" "Bitte Taste drücken!" 30
+  wait_for "$pane" "$press_a_key" 30
   tmux_ send-keys -t "$pane" Space
   wait_for "$pane" "SPIELANLEITUNG:" 10
   tmux_ send-keys -t "$pane" Space

@@ -5,6 +5,7 @@
 # through the instructions to an answered guess. SIGTERM then leaves the pane as it was.
 # Usage: terminal-resize.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-resize
@@ -55,9 +56,9 @@ until [ "$(screen_of game | sed 22d)" = "$(sed 22d <<<"$title")" ]; do
   sleep 0.2
 done
 alive || fail "the game ended after growing back"
-wait_for game "Bitte Taste drücken!" 30
+wait_for game "$press_a_key" 30
 row=$(screen_of game | sed -n 22p)
-[ "${row:0:21}" = "≡Bitte Taste drücken!" ] || fail "the invitation is not in row 22 from column 2: $row"
+[ "${row:0:21}" = "≡$press_a_key" ] || fail "the invitation is not in row 22 from column 2: $row"
 
 guess_from_the_title game
 

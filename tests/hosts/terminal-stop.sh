@@ -6,6 +6,7 @@
 # of a real device and stands still with the process, as a device's queue does.
 # Usage: terminal-stop.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-stop
@@ -51,7 +52,7 @@ melody_seconds() { # pane [kill|ctrl-z]
     sleep "$stop_seconds"
     tmux_ send-keys -t "$1" fg Enter
   fi
-  wait_for "$1" "Bitte Taste drücken!" 60
+  wait_for "$1" "$press_a_key" 60
   echo "$start $EPOCHREALTIME" | awk '{ printf "%.1f", $2 - $1 }'
 }
 

@@ -7,6 +7,7 @@
 # final key the game ends with status 0 and leaves the terminal's mode as it found it.
 # Usage: terminal-suspend.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-suspend
@@ -17,14 +18,14 @@ tmux_ send-keys -t game "stty -g > $work/before" Enter
 wait_for_file "$work/before" 10
 tmux_ send-keys -t game "clear; MOLVENTARIK_SOUND=off $binary" Enter
 
-wait_for game "Bitte Taste drücken!" 30
+wait_for game "$press_a_key" 30
 tmux_ send-keys -t game Space
 wait_for game "SPIELANLEITUNG:" 10
 tmux_ send-keys -t game Space
-wait_for game "^Bitte raten Sie die Zahl:" 10
+wait_for game "^${guess_prompt% }" 10
 tmux_ send-keys -t game 5
 # The two blanks that left the title and the instructions stand before it in the line.
-wait_for game "^Bitte raten Sie die Zahl:   5 *$" 10
+wait_for game "^${guess_prompt% }   5 *$" 10
 
 tmux_ send-keys -t game C-z
 wait_for game "Stopped" 10
@@ -37,11 +38,11 @@ wait_until 10 "jobs does not show the game stopped" jobs_shows_it_stopped
 echo "ok: Ctrl+Z stops the game and gives the terminal back to the shell"
 
 tmux_ send-keys -t game fg Enter
-wait_for game "^Bitte raten Sie die Zahl:   5 *$" 10
+wait_for game "^${guess_prompt% }   5 *$" 10
 [ "$(pane_flags game)" = "1 0" ] || fail "after fg the game is not back on its screen: $(pane_flags game)"
 [ "$(pane_keypad game)" = 1 ] || fail "after fg the keypad is not in application mode again"
 tmux_ send-keys -t game 0 Enter
-wait_for game "^Bitte raten Sie die Zahl:   50 *$" 10
+wait_for game "^${guess_prompt% }   50 *$" 10
 wait_for game "$answer_in_utf8" 10
 echo "ok: fg draws the game again, and it plays on"
 

@@ -9,6 +9,7 @@
 # - TERM=linux, no alternate screen: the game on the one screen, cleared when it ends.
 # Usage: terminal-terminfo.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 command -v infocmp >/dev/null && infocmp dumb >/dev/null 2>&1 && infocmp linux >/dev/null 2>&1 ||
@@ -25,15 +26,15 @@ echo "-u VTE_VERSION -u COLORTERM TERM=xterm XTERM_VERSION=XTerm(379) MOLVENTARI
 start xterm-itself 80 25
 
 # Text, a line at a time, and a guess answered.
-wait_for dumb "Bitte Taste drücken!" 30
+wait_for dumb "$press_a_key" 30
 [ "$(pane_flags dumb)" = "0 1" ] || fail "the dumb terminal was sent the full screen: $(pane_flags dumb)"
 ! tmux_ capture-pane -p -e -t dumb | grep -qE $'\e\\[[0-9;]*[34][0-9]m' || fail "the dumb terminal was sent colours"
 tmux_ send-keys -t dumb Space
 wait_for dumb "SPIELANLEITUNG:" 10
 tmux_ send-keys -t dumb Space
-wait_for dumb "^Bitte raten Sie die Zahl: *$" 10
+wait_for dumb "^${guess_prompt% } *$" 10
 tmux_ send-keys -t dumb 5 0 Enter
-wait_for dumb "^Bitte raten Sie die Zahl: +50$" 10
+wait_for dumb "^${guess_prompt% } +50$" 10
 wait_for dumb "$answer_in_utf8" 10
 ends_restored dumb TERM
 echo "ok: TERM=dumb, the game as text lines"

@@ -5,6 +5,7 @@
 # text, and the terminal is given back as it was, also when a signal ends the game.
 # Usage: terminal-transcript.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-transcript
@@ -40,7 +41,7 @@ start_redirected play
 start_redirected signal
 
 for pane in play signal; do
-  file_shows "$pane" "Bitte Taste drücken!" 30
+  file_shows "$pane" "$press_a_key" 30
   [ "$(tmux_ display -p -t "$pane" '#{keypad_flag}')" = 1 ] || fail "the keyboard of $pane is not taken"
 done
 

@@ -7,6 +7,7 @@
 # there.
 # Usage: terminal.sh path/to/molventarik
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal
@@ -38,11 +39,11 @@ wait_for small "MOLVENTARIK" 10
 
 # The melody plays before the title waits for a key; a blank leaves the title and another the
 # instructions, and both stand before the guess in the line.
-wait_for game "Bitte Taste drücken!" 30
+wait_for game "$press_a_key" 30
 guess_from_the_title game
 
 # 80 × 24: the title as in 80 × 25, then a guess.
-wait_for common "Bitte Taste drücken!" 30
+wait_for common "$press_a_key" 30
 [ "$(screen_of common | sed -n '1,21p;23p')" = "$(sed -n '1,21p;23p' <<<"$title")" ] ||
   fail "the title in 80 × 24 differs: $(diff <(sed -n '1,21p;23p' <<<"$title") <(screen_of common | sed -n '1,21p;23p'))"
 guess_from_the_title common

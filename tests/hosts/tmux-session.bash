@@ -7,6 +7,7 @@
 # for tmux, which shows other characters only to a UTF-8 client, and for the game in the panes.
 export LC_ALL=C.UTF-8
 
+source "$(dirname "${BASH_SOURCE[0]}")/facts.bash"
 binary=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/molventarik-$2.XXXXXX")
 socket="molventarik-$2-$$"
@@ -147,10 +148,10 @@ type_the_guess_50() { # pane shows prompt-line-end answer
   "$2" "$1" "SPIELANLEITUNG:" 10
   tmux_ send-keys -t "$1" Space
   tmux_ send-keys -t "$1" 5 0 Enter
-  "$2" "$1" "^Bitte raten Sie die Zahl:   50$3" 10
+  "$2" "$1" "^${guess_prompt% }   50$3" 10
   "$2" "$1" "$4" 10
 }
-answer_in_utf8='^(Leider zu (klein|groß)!|GLÜCKWUNSCH)'
+answer_in_utf8="^($too_small|$too_large|$congratulation)"
 
 # The guess on the pane's screen, all on the alternate screen.
 guess_from_the_title() { # pane

@@ -6,6 +6,7 @@
 # - two round trips to full screen and back leave the window where it stood.
 # Usage: window-desktop.sh GAME_BINARY. Exit 77 when the X tools or the window manager are missing.
 set -u
+source "$(dirname "$0")/facts.bash"
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
@@ -34,7 +35,7 @@ still_on_the_title() {
     for _ in $(seq 30); do
         if read_screen 2>/dev/null; then
             head -25 "$work/cells" | grep -q SPIELANLEITUNG && return 1
-            head -25 "$work/cells" | grep -q 'Bitte Taste dr' && return 0
+            head -25 "$work/cells" | grep -q "$press_a_key" && return 0
         fi
         sleep 0.05
     done
@@ -49,19 +50,19 @@ display_size=$(xdotool getdisplaygeometry | tr ' ' x)
 "$game_binary" <&- >"$work/game.out" 2>&1 &
 game_pid=$!
 check "a window opens with standard input closed" wait_for_window || { cat "$work/game.out"; exit 1; }
-check "the title invites a key" wait_for_screen 'Bitte Taste dr' 400
+check "the title invites a key" wait_for_screen "$press_a_key" 400
 xdotool key space
 check "a key in the window leaves the title" wait_for_screen 'SPIELANLEITUNG' 100
 xdotool key space
-check "a key in the window leaves the instructions" wait_for_screen '^Bitte raten Sie die Zahl' 100
+check "a key in the window leaves the instructions" wait_for_screen "^${guess_prompt% }" 100
 xdotool type 50
-check "the guess typed in the window is on the line" wait_for_screen '^Bitte raten Sie die Zahl: +50' 100
+check "the guess typed in the window is on the line" wait_for_screen "^${guess_prompt% } +50" 100
 check_closing_ends_the_game "closing the window ends the game started with standard input closed"
 
 # The window's own keys at the title's wait, and where the window stands after them.
 start_game
 check "a window opens" wait_for_window || { cat "$work/game.out"; exit 1; }
-check "the title invites a key" wait_for_screen 'Bitte Taste dr' 400
+check "the title invites a key" wait_for_screen "$press_a_key" 400
 windowed_size=$(window_size)
 windowed_place=$(window_place)
 for keys in F11 alt+Return F11 alt+Return; do

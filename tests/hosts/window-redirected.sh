@@ -5,6 +5,7 @@
 # Ctrl+C in the pipe; neither waits for a key, so each must also be on standard error.
 # Usage: window-redirected.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
+source "$(dirname "$0")/facts.bash"
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
@@ -23,7 +24,7 @@ play_piped() { # bytes
     printf "$1" | "$game_binary" >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!
     wait_for_window || return 1
-    wait_for_screen 'Bitte Taste dr' 250 || return 1
+    wait_for_screen "$press_a_key" 250 || return 1
     xdotool key shift
     wait_for_screen 'SPIELANLEITUNG' 50 || return 1
     xdotool key shift

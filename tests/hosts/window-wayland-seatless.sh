@@ -5,6 +5,7 @@
 # window. Weston's headless back end is the compositor, and no X display is named.
 # Usage: window-wayland-seatless.sh GAME_BINARY. Exit 77 when weston or tmux is missing.
 set -u
+source "$(dirname "$0")/facts.bash"
 
 command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" window-wayland-seatless
@@ -19,13 +20,13 @@ why="the Wayland compositor $weston_socket offers no seat"
 printf '0\r0\r0\r0\r0\r2\r' | in_weston "$binary" >"$work/game.txt" 2>"$work/game.err"
 status=$?
 [ "$status" -eq 0 ] || fail "the piped game ended with status $status: $(cat "$work/game.err")"
-grep -q '^Die gesuchte Zahl war die' "$work/game.txt" || fail "the piped game was not played to its end"
+grep -q "^${number_sought% }" "$work/game.txt" || fail "the piped game was not played to its end"
 grep -q "$why" "$work/game.err" || fail "standard error does not say why there is no window: $(cat "$work/game.err")"
 
 # In the terminal, with the keys typed there; afterwards the reason is left on its screen.
 echo "XDG_RUNTIME_DIR=$weston_runtime WAYLAND_DISPLAY=$weston_socket" >"$(pane_dir seatless)/env"
 start seatless 80 25
-wait_for seatless "Bitte Taste drücken!" 30
+wait_for seatless "$press_a_key" 30
 guess_from_the_title seatless
 ends_restored seatless
 screen_of seatless | grep -q "$why" || fail "the terminal is not told why there is no window"

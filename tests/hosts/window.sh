@@ -3,6 +3,7 @@
 # with real X key events, its screen read back cell by cell through the game's own font.
 # Usage: window.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
+source "$(dirname "$0")/facts.bash"
 # Cells are counted in characters, and the screen holds ≡, ü and █.
 export LC_ALL=C.UTF-8
 
@@ -31,14 +32,14 @@ start_window_manager || window_manager=
 start_game
 check "a window titled Molventarik opens" wait_for_window || { cat "$work/game.out"; exit 1; }
 
-prompt="Bitte raten Sie die Zahl: "
+prompt="$guess_prompt"
 cursor_mark="█"
 
 # The title screen: its text and colours once the tune is over, then
 # Shift alone ends its wait for a key.
 wait_for_screen 'MOLVENTARIK|SPIELANLEITUNG' 100
 check "the title screen comes first" eval 'text_row 3 | grep -q MOLVENTARIK'
-check "the title screen invites a key after its tune" wait_for_screen 'Bitte Taste dr' 250
+check "the title screen invites a key after its tune" wait_for_screen "$press_a_key" 250
 check "title: the frame of ≡ in brown on rows 1 and 23" \
     eval 'cells_are 1 1 "$(repeat ≡ 80)" && colours_are 1 1 "$(repeat 6 80)" &&
           cells_are 23 1 "$(repeat ≡ 80)" && colours_are 23 1 "$(repeat 6 80)"'
@@ -48,7 +49,7 @@ check "title: MOLVENTARIK in magenta, underlined with ≈ in brown" \
 check "title: the German lines in their colours" \
     eval 'cells_are 8 28 "Ein Spiel für Intelektuelle!" && colours_are 8 28 aaa &&
           cells_are 19 43 "...der Software mit dem FISCH!" && colours_are 19 43 eee &&
-          cells_are 22 2 "Bitte Taste drücken!" && colours_are 22 2 99999'
+          cells_are 22 2 "$press_a_key" && colours_are 22 2 99999'
 xdotool key shift
 check "Shift alone ends the title's wait" wait_for_screen 'SPIELANLEITUNG' 50
 
@@ -95,9 +96,9 @@ fi
 xdotool key BackSpace
 xdotool type '0'
 xdotool key Return
-check "the guess 0 is answered with Leider zu klein!" wait_for_screen '^Leider zu klein!' 30
+check "the guess 0 is answered with Leider zu klein!" wait_for_screen "^$too_small" 30
 check "the answer stands below the guess, and the prompt comes again" \
-    eval 'cells_are 1 1 "${prompt}0" && cells_are 2 1 "Leider zu klein!" &&
+    eval 'cells_are 1 1 "${prompt}0" && cells_are 2 1 "$too_small" &&
           cells_are 3 1 "$prompt"'
 [ "$failures" -eq 0 ] || show_screen
 
