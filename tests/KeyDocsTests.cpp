@@ -1,6 +1,7 @@
 // The keys as the README, the manual page and the page's help name them: each place names the
 // same old control keys and break and pause keys, and each key does what they say.
 
+#include "tests/support/KeySequences.h"
 #include "tests/support/TestConsole.h"
 
 #include "console/LineEditor.h"
@@ -18,7 +19,8 @@ namespace {
 
 using console::Key;
 using console::KeyEvent;
-using Keys = std::vector<KeyEvent>;
+using testsupport::Keys;
+using testsupport::operator+;
 using Aliases = std::map<std::string, std::string>; // a control key, and the key it stands for
 
 std::string contentsOf(const std::string& file)
@@ -103,27 +105,13 @@ std::optional<KeyEvent> keyNamed(const std::string& name)
     return std::nullopt;
 }
 
-Keys typed(std::string_view text)
-{
-    Keys keys;
-    for (char c : text)
-        keys.push_back(KeyEvent::ofCharacter(static_cast<std::uint8_t>(c)));
-    return keys;
-}
-
-Keys operator+(Keys first, const Keys& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 // What the line editor makes of a few lines typed with `key` among them: the lines and the beeps.
 std::string editedWith(const KeyEvent& key)
 {
     const std::vector<Keys> probes {
-        typed("ab cd") + Keys { KeyEvent::ofKey(Key::Left), KeyEvent::ofKey(Key::Left), key } + typed("X\r"),
-        typed("ab cd") + Keys { KeyEvent::ofKey(Key::Home), KeyEvent::ofKey(Key::Right), key } + typed("XY\r"),
-        Keys { key } + typed("1") + Keys { key } + typed("2\r"),
+        testsupport::chars("ab cd") + Keys { KeyEvent::ofKey(Key::Left), KeyEvent::ofKey(Key::Left), key } + testsupport::chars("X\r"),
+        testsupport::chars("ab cd") + Keys { KeyEvent::ofKey(Key::Home), KeyEvent::ofKey(Key::Right), key } + testsupport::chars("XY\r"),
+        Keys { key } + testsupport::chars("1") + Keys { key } + testsupport::chars("2\r"),
     };
     std::string outcome;
     for (const Keys& probe : probes) {

@@ -3,6 +3,7 @@
 #include "console/Font.h"
 #include "console/LineEditor.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/KeySequences.h"
 
 #include <ostream>
 #include <random>
@@ -13,29 +14,12 @@ using console::Key;
 using console::KeyEvent;
 using console::TextPosition;
 using console::ModifierBit;
+using testsupport::chars;
+using testsupport::key;
+using testsupport::Keys;
+using testsupport::operator+;
 
 namespace {
-
-using Keys = std::vector<KeyEvent>;
-
-Keys chars(std::string_view text)
-{
-    Keys keys;
-    for (char c : text)
-        keys.push_back(KeyEvent::ofCharacter(static_cast<std::uint8_t>(c)));
-    return keys;
-}
-
-Keys operator+(Keys first, const Keys& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-Keys key(Key which, std::uint8_t modifiers = 0, std::uint8_t code = 0)
-{
-    return { KeyEvent::ofKey(which, modifiers, code) };
-}
 
 // The control character that Ctrl with this letter gives.
 Keys ctrl(char letter)
