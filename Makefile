@@ -153,5 +153,9 @@ setup-web:
 setup-test:
 	@tools/setup.sh test $(BUILD)
 
+# Every build folder: those named here and any other build*/ of the top folder (the set-up
+# check's bootstrapped systems and downloads in build-setup/ among them), and dist/. Nothing
+# mounted under them is followed.
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD)
+	rm -rf --one-file-system $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) \
+		$(NOWINDOW_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) ./build*/ dist

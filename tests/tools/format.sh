@@ -4,8 +4,11 @@
 # git tracks, passes on them, fails on one put out of style and names it; make format puts it
 # back, and the check passes again. A copy with no C++ file fails the check: it checked nothing.
 # Usage: tests/tools/format.sh   (from anywhere)
+# Exits 77 where git is missing here too: it tells which files the project tracks.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
+command -v git >/dev/null && git -C "$top" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+  { echo "SKIPPED: no git here to tell which files the project tracks"; exit 77; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/molventarik-format.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failed=0
