@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: web web-run run test check format format-check test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: dist web web-run run test check format format-check test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -144,6 +144,12 @@ web: setup-web
 web-run: web
 	@tools/serve-web.py $(WEB_BUILD)/site
 
+# What a release offers for download, in $(DIST)/: the package, the one-file page, the site as a
+# zip, the source archive and their checksums (tools/dist.sh says which is which).
+DIST ?= dist
+dist: package web
+	@tools/dist.sh $(DIST) $(PACKAGE_BUILD) $(WEB_BUILD)
+
 setup:
 	@tools/setup.sh build $(BUILD)
 
@@ -158,4 +164,4 @@ setup-test:
 # mounted under them is followed.
 clean:
 	rm -rf --one-file-system $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) \
-		$(NOWINDOW_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) ./build*/ dist
+		$(NOWINDOW_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) ./build*/ $(DIST)
