@@ -233,7 +233,8 @@ download=$(sed -n 's/^Need to get \(.*\) of archives\.$/\1/p' <<<"$sizes")
 disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\.$/\1/p' <<<"$sizes")
 # "Need to get 20 MB/180 MB": the rest is in apt's cache already.
 case $download in
-*/*) download="${download%%/*} (of ${download#*/}; the rest is in apt's cache)" ;;
+"0 B/"*) download="nothing (all ${download#*/} in apt's cache)" ;;
+*/*) download="${download%%/*} (of ${download#*/}; the rest in apt's cache)" ;;
 esac
 echo "tools/setup.sh: installing $total packages, the ${#missing[@]} above and what they need:" \
   "${download:-nothing} to download, ${disk:-no more} on disk."

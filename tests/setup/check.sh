@@ -311,7 +311,13 @@ status=0
 in_root root /root/molventarik timeout 3600 "$(documented README.md "./test")" </dev/null >"$logs/test.log" 2>&1 || status=$?
 test_seconds=$((SECONDS - test_started))
 disk_after_test=$(megabytes "$root")
-[ "$status" -eq 0 ] || fail "./test ended with status $status: $(grep -E 'FAILED|Failed|Error' "$logs/test.log" | tail -n 40)"
+# A test that fails is told at once, and fails the check at its end: the steps after it, which
+# use what ./test installed and built, still run.
+test_failure=
+if [ "$status" -ne 0 ]; then
+  test_failure="./test ended with status $status: $(grep -E 'FAILED|Failed|Error' "$logs/test.log" | tail -n 40)"
+  echo "FAILED, and the check goes on: $test_failure" >&2
+fi
 grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|tests passed' "$logs/test.log" || true
 
 step "building by hand, as docs/DEVELOPING.md shows"
@@ -377,4 +383,5 @@ echo "the root removed in $((SECONDS - remove_started)) s"
 echo "./run printed $run_lines lines, $set_up_lines of them before the game's own"
 echo "./run took $run_seconds s and $((disk_after_run - disk_before)) MB of disk; ./test took $test_seconds s and $((disk_after_test - disk_after_run)) MB more" \
   "(the base system $disk_before MB, $disk_after_test MB in all; $downloaded MB of packages in $archives, which the suites share)"
+[ -z "$test_failure" ] || fail "$test_failure"
 echo "The set-up check passed in $suite in $((SECONDS - started)) s."
