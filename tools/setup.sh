@@ -222,7 +222,11 @@ echo "tools/setup.sh: updating the package lists (apt's output: $log)"
 # The lists known now, a name that waited for them is resolved; one still unknown fails here.
 for i in "${!missing[@]}"; do
   missing[i]=$(resolved "${missing[i]}")
-  case ${missing[i]} in *CLANG*) echo "${missing[i]}: apt's package lists know no clang to take its version from" >>"$log"; apt_failed "resolving ${missing[i]}" ;; esac
+  case ${missing[i]} in
+  *CLANG*)
+    echo "${missing[i]}: apt's package lists know no clang to take its version from" >>"$log"
+    apt_failed "resolving ${missing[i]}" ;;
+  esac
 done
 # What apt would do, asked first: a package it cannot find fails here, before the summary.
 plan=$("${apt[@]}" "${install[@]}" --simulate "${missing[@]}" </dev/null 2>>"$log") ||
