@@ -75,7 +75,7 @@ fuzz: setup-test
 			-max_len=512 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $$corpus fuzz/corpus/$$target >$$log 2>&1; then \
 			tail -n 60 $$log; echo "fuzz-$$target failed; the input is in $(FUZZ_BUILD)/"; exit 1; \
 		fi; \
-		grep -E '^(Done|stat::number_of_executed_units)' $$log; \
+		grep -E '^(Done|stat::number_of_executed_units)' $$log || { echo "fuzz-$$target ran no input: see $$log"; exit 1; }; \
 	done
 
 # The tracked C++ files in the style of .clang-format (those in .clang-format-ignore aside):
