@@ -35,9 +35,11 @@ test_packages=(
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber
 )
-# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries.
+# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries; python3
+# puts the site into one page (and into a zip for make dist).
 web_packages=(
   clang-19 lld-19 libc++-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
+  python3
 )
 # Its tests drive both browsers with node's puppeteer-core; Firefox sounds only with a sound
 # server, which the tests start with a sink that plays nowhere.
