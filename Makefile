@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: web web-run run test check format format-check test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
+.PHONY: dist web web-run run test check format format-check test-sanitize test-tsan test-clang test-without-window fuzz bench build install uninstall package setup setup-test configure clean
 
 run: build
 	./$(BUILD)/molventarik
@@ -12,7 +12,7 @@ run: build
 test: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Only the in-process tests (CTest's label unit: the console, the game, the hosts' pieces on the
 # scripted test host, and the layering), in seconds: for the loop of editing, building and testing.
@@ -21,7 +21,7 @@ check:
 	@grep -qs '^MOLVENTARIK_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
 		{ tools/setup.sh test && cmake -S . -B $(BUILD) -DMOLVENTARIK_TESTS=ON; }
 	cmake --build $(BUILD) -j $(JOBS) --target molventarik_tests
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^unit$$'
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L '^unit$$'
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
 # fails the test it comes from. The host scripts are left to `make test`: they drive the real
@@ -31,7 +31,7 @@ SANITIZE_BUILD ?= build-asan
 test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(host|web)\.'
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -E '^(host|web)\.'
 
 # The tests of the three threads that meet (the audio callback, the signal watcher, the stdin
 # reader) under ThreadSanitizer: the audio sink, the stream and fault tests, and the host scripts
@@ -40,7 +40,7 @@ TSAN_BUILD ?= build-tsan
 test-tsan: setup-test
 	cmake -S . -B $(TSAN_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --output-on-failure -j $(JOBS) \
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --output-on-failure --no-tests=error -j $(JOBS) \
 		-R 'StreamingAudioSink|AudioDevice|StreamHost|SoundAfterAPause|host\.(window-input|terminal-input|signals)'
 
 # The whole suite built with clang (a version whose library has std::source_location) as well
@@ -49,7 +49,7 @@ CLANG_BUILD ?= build-clang
 test-clang: setup-test
 	CXX=clang++-19 cmake -S . -B $(CLANG_BUILD) -DMOLVENTARIK_TESTS=ON
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^web\.'
+	cd $(CLANG_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -E '^web\.'
 
 # The test suite of a build that leaves the window host out: no SDL video in it. (The browser's
 # tests are left to `make test` here too.)
@@ -57,7 +57,7 @@ NOWINDOW_BUILD ?= build-nowindow
 test-without-window: setup-test
 	cmake -S . -B $(NOWINDOW_BUILD) -DMOLVENTARIK_TESTS=ON -DMOLVENTARIK_WINDOW=OFF
 	cmake --build $(NOWINDOW_BUILD) -j $(JOBS)
-	cd $(NOWINDOW_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^web\.'
+	cd $(NOWINDOW_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -E '^web\.'
 
 # Each fuzz target in turn for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; the inputs it
 # finds on the way are kept in the build directory, and so is any input that fails.
@@ -75,17 +75,17 @@ fuzz: setup-test
 			-max_len=512 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $$corpus fuzz/corpus/$$target >$$log 2>&1; then \
 			tail -n 60 $$log; echo "fuzz-$$target failed; the input is in $(FUZZ_BUILD)/"; exit 1; \
 		fi; \
-		grep -E '^(Done|stat::number_of_executed_units)' $$log; \
+		grep -E '^(Done|stat::number_of_executed_units)' $$log || { echo "fuzz-$$target ran no input: see $$log"; exit 1; }; \
 	done
 
 # The tracked C++ files in the style of .clang-format (those in .clang-format-ignore aside):
-# `make format` rewrites them to it, `make format-check` fails on any that differ.
+# `make format` rewrites them to it, `make format-check` fails on any that differ. Without git
+# the files are found by name, and finding none fails (tools/format.sh).
 CLANG_FORMAT ?= clang-format-19
-CXX_FILES = git ls-files -z '*.cpp' '*.h' '*.c'
 format: setup-test
-	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) -i
+	@CLANG_FORMAT=$(CLANG_FORMAT) tools/format.sh fix
 format-check: setup-test
-	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror
+	@CLANG_FORMAT=$(CLANG_FORMAT) tools/format.sh check
 
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON
@@ -99,8 +99,15 @@ build: setup
 # Into $(DESTDIR)$(PREFIX): the binary in games/, the manual page, the desktop entry, the
 # AppStream metainfo, the icons. A build that is there is installed as it is, so that `sudo make
 # install` after the player's own build leaves nothing of root's in it.
+# Root in a user's clone with no build there would make one of root's, which the user could
+# not build in again: it is refused, with what to do instead.
 INSTALL_PARTS = molventarik molventarik_manual molventarik_changelog
 install:
+	@owner=$$(stat -c %U .); if [ "$$(id -u)" -eq 0 ] && [ "$$owner" != root ] && [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+		echo "make install: there is no build in $(BUILD)/, and root would make one in $$owner's folder, where" >&2; \
+		echo "$$owner could not build again. As $$owner, run 'make build' first: then 'sudo make install'" >&2; \
+		echo "installs that build." >&2; \
+		exit 1; fi
 	@tools/setup.sh build $(BUILD)
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_PARTS)
@@ -137,6 +144,12 @@ web: setup-web
 web-run: web
 	@tools/serve-web.py $(WEB_BUILD)/site
 
+# What a release offers for download, in $(DIST)/: the package, the one-file page, the site as a
+# zip, the source archive and their checksums (tools/dist.sh says which is which).
+DIST ?= dist
+dist: package web
+	@tools/dist.sh $(DIST) $(PACKAGE_BUILD) $(WEB_BUILD)
+
 setup:
 	@tools/setup.sh build $(BUILD)
 
@@ -146,5 +159,9 @@ setup-web:
 setup-test:
 	@tools/setup.sh test $(BUILD)
 
+# Every build folder: those named here and any other build*/ of the top folder (the set-up
+# check's bootstrapped systems and downloads in build-setup/ among them), and dist/. Nothing
+# mounted under them is followed.
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD)
+	rm -rf --one-file-system $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) \
+		$(NOWINDOW_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) ./build*/ $(DIST)

@@ -11,18 +11,43 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 game = f"{build}/molventarik"
 rows = []
+started = time.monotonic()
+
+# What each measurement is for, said as it starts: some take minutes.
+measuring = {
+    "molventarik_bench": "the screen, the editor, a whole game and the audio rendering (in-process)",
+    "measure-audio": "the audio's boundaries, frequencies and underruns",
+    "measure-window.sh": "the window: processor while waiting, first frame, key to echo, memory",
+    "measure-terminal.sh": "the terminal: processor while waiting, bytes per echo",
+    "measure-sound-server.sh": "the sound servers: 20 plays of each piece through each, every core busy",
+    "measure-idle-audio.sh": "the audio's processor time while the game waits",
+    "measure-web.mjs": "the web page in Chromium: bytes, first frame, key to echo, waiting, underruns",
+    "measure-web-sound.mjs": "the page's sound in both browsers, recorded at a sound server",
+}
+
+
+def elapsed():
+    seconds = int(time.monotonic() - started)
+    return f"{seconds // 60} min {seconds % 60:02d} s"
 
 
 def run(command):
+    name = os.path.basename(command[0] if command[0] != "node" else command[1])
+    print(f"== bench, at {elapsed()}: {measuring.get(name, name)}", flush=True)
     print("$", " ".join(command), flush=True)
-    result = subprocess.run(command, capture_output=True, text=True)
-    output = result.stdout + result.stderr
-    print(output, flush=True)
-    return output
+    # Its output as it comes, so that a long measurement is seen to go on.
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    lines = []
+    for line in process.stdout:
+        print(line, end="", flush=True)
+        lines.append(line)
+    process.wait()
+    return "".join(lines)
 
 
 def row(figure, value, goal):
@@ -117,6 +142,7 @@ row("audio: CPU while waiting, disk driver", find(r"idle audio, disk driver: ([\
 row("audio: CPU while waiting, dummy driver", find(r"idle audio, dummy driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")
 
 # The web host in Chromium: the site built by its own cross build, the tools from the lock file.
+print(f"== bench, at {elapsed()}: the web build and its tools", flush=True)
 built = subprocess.run(["bash", "tests/web/build.sh", ".", f"{build}/web", f"{build}/web-tools"],
                        capture_output=True, text=True)
 web = run(["node", "bench/measure-web.mjs", f"{build}/web/site", f"{build}/web-tools"]) if built.returncode == 0 \
@@ -148,3 +174,4 @@ print(f"{'figure':<{width}}  {'measured':<{valueWidth}}  goal")
 print(f"{'-' * width}  {'-' * valueWidth}  {'-' * 20}")
 for figure, value, goal in rows:
     print(f"{figure:<{width}}  {value:<{valueWidth}}  {goal}")
+print(f"\nThe benchmarks took {elapsed()}.")

@@ -4,7 +4,8 @@
 # page must format without a warning, the desktop entry and the AppStream metainfo must
 # validate, and the package of `make package` must be the same bytes when made twice, install
 # with dpkg, answer --help and --version and play one game to its end from redirected input,
-# and lintian must find nothing wrong with the package. `make uninstall` must leave the folders
+# and lintian must find nothing wrong with the package; `make dist` must offer the package, the
+# page, the site and the source (tests/install/dist.sh). `make uninstall` must leave the folders
 # as they were before the installation (with a custom PREFIX too, whose desktop entry names the
 # installed path), and without the build that installed must remove nothing and say so.
 # Usage: tests/install/check.sh   (from anywhere; BUILD and PACKAGE_BUILD as for make)
@@ -227,6 +228,9 @@ grep -q 'Die gesuchte Zahl war die' "$scratch/game.out" \
 
 step "the browser's build, served"
 tests/install/web-run.sh || fail "make web and make web-run"
+
+step "make dist: the downloads"
+tests/install/dist.sh || fail "make dist"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures install check(s) failed" >&2

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The README's commands as a newcomer meets them: in a minimal Debian 12 (debootstrap
-# --variant=minbase, from the archive this machine uses) holding nothing but the base system
-# and a clone of this repository's last commit,
+# The README's commands as a newcomer meets them: in a minimal Debian 12 and a minimal Debian 13
+# in turn (debootstrap --variant=minbase, from the archive this machine uses) holding nothing
+# but the base system and a clone of this repository's last commit,
 #   1. a user who is not root and has no sudo runs ./run: it must end with status 1, telling
-#      root to run only the apt-get line it prints;
+#      root to run only the apt-get line it prints, which updates the package lists first;
 #   2. root, with no locale set and no terminal, runs ./run where apt cannot install anything:
 #      it must end with status 1 and show the end of apt's log; then, with the archive back, runs
 #      ./run (its input plays one game to its end)
@@ -15,24 +15,44 @@
 #      make install and make uninstall with the default PREFIX (the folders as they were) and a
 #      custom one (the desktop entry's Exec starts the game with no PATH of its own);
 #   5. root runs ./test, exactly as written: it must succeed;
-#   6. with sudo installed, that user, whom sudo would ask for a password with no terminal to
+#   6. the user, with no apt, dpkg or sudo on the PATH (as on another Linux system), builds with
+#      the README's cmake lines for such systems and plays, and ./run there builds and plays;
+#   7. with sudo installed, that user, whom sudo would ask for a password with no terminal to
 #      ask on, must get the same kind of message for what is still missing.
-# Prints the wall time of each command, the lines ./run printed, and the disk it took. The
-# bootstrapped system is kept in build-setup/ for the next run, and so are the packages apt
-# downloads into it.
+# Prints the time of the main commands, the lines ./run printed, and the disk it took. Each
+# bootstrapped system is kept in build-setup/SUITE/ for the next run; the packages apt downloads
+# into either are kept in build-setup/archives/, which both share.
 # Exits 0 when all holds, 1 when something fails, 77 (saying why) when this machine cannot
-# bootstrap such a system: not root, no debootstrap, no archive, or no mounting.
-# Usage: tests/setup/check.sh   (as root)
+# bootstrap such a system: not root, no debootstrap, no archive, or no mounting. With several
+# suites, 1 when any failed, 77 when all were skipped.
+# Usage: tests/setup/check.sh [SUITE...]   (as root; bookworm and trixie unless named)
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/support/documented.sh"
+
+# Each suite in a run of its own (a mount namespace and a root of its own), one after the other:
+# the archive cache they share is apt's to lock.
+[ $# -gt 0 ] || set -- bookworm trixie
+if [ $# -gt 1 ]; then
+  failed=() skipped=()
+  for suite in "$@"; do
+    status=0
+    "$0" "$suite" || status=$?
+    case $status in 0) ;; 77) skipped+=("$suite") ;; *) failed+=("$suite") ;; esac
+  done
+  [ ${#skipped[@]} -eq 0 ] || echo "SKIPPED: ${skipped[*]}" >&2
+  [ ${#failed[@]} -eq 0 ] || { echo "FAILED: the set-up check in ${failed[*]}" >&2; exit 1; }
+  [ ${#skipped[@]} -lt $# ] || exit 77
+  echo "The set-up check passed in $*${skipped[*]:+, but for ${skipped[*]}}."
+  exit 0
+fi
+suite=$1
 cache=$top/build-setup
-base=$cache/base
-root=$cache/root
+base=$cache/$suite/base
+root=$cache/$suite/root
 archives=$cache/archives
-logs=$cache/logs
-suite=bookworm
+logs=$cache/$suite/logs
 started=$SECONDS
 
 skip() {
@@ -59,10 +79,14 @@ fi
 command -v debootstrap >/dev/null || "$top/tools/setup.sh" ci >/dev/null 2>&1 || true
 command -v debootstrap >/dev/null || skip "debootstrap is not installed and cannot be"
 
-# The archive this machine's apt uses for Debian 12, and its other suites (updates, security).
-sources=$(apt-cache policy | awk -v suite="$suite" '$3 ~ "^" suite "(-[a-z]+)?/main$" { split($3, s, "/"); print "deb", $2, s[1], "main" }' | sort -u)
+# The archives this machine's apt uses for its own release and its other suites (updates,
+# security), named for the suite to check: the same mirror serves both releases.
+own=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$own" ] || skip "this machine's /etc/os-release names no release"
+sources=$(apt-cache policy | awk -v own="$own" -v suite="$suite" '$3 ~ "^" own "(-[a-z]+)?/main$" {
+  split($3, s, "/"); sub("^" own, suite, s[1]); print "deb", $2, s[1], "main" }' | sort -u)
 mirror=$(awk -v suite="$suite" '$3 == suite { print $2; exit }' <<<"$sources")
-[ -n "$mirror" ] || skip "this machine's apt has no $suite archive to bootstrap from"
+[ -n "$mirror" ] || skip "this machine's apt has no $own archive to bootstrap $suite from"
 
 mounts_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts | sort -r; }
 
@@ -91,6 +115,8 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 mkdir -p "$cache" "$archives/partial" "$logs"
+# What the check kept before it checked more than one release.
+rm -rf --one-file-system "$cache/base" "$cache/logs"
 
 # A base system bootstrapped once a week at most; later runs start from a copy of it.
 if [ ! -f "$base/.bootstrapped" ] || [ -n "$(find "$base/.bootstrapped" -mtime +7)" ]; then
@@ -158,7 +184,8 @@ user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 expect_advice() { # log, what it must say it is
   grep -q "$2" "$1" || fail "the message does not say $2: $(cat "$1")"
   grep -q "Have root install them with this one command" "$1" || fail "the message does not tell root what to run: $(cat "$1")"
-  grep -q "^  apt-get install --no-install-recommends .*make" "$1" || fail "the message does not name the packages: $(cat "$1")"
+  grep -q "^  apt-get update && apt-get install --no-install-recommends .*make" "$1" ||
+    fail "the message does not update the package lists and name the packages: $(cat "$1")"
 }
 
 step "./run as a user who is not root and has no sudo"
@@ -168,7 +195,7 @@ in_root player /home/player/molventarik "$(documented README.md "./run")" </dev/
 expect_advice "$logs/user-run.log" "you are not root and there is no sudo"
 [ ! -e "$root/home/player/molventarik/build" ] || fail "./run without the packages made a build folder"
 cat "$logs/user-run.log"
-advice=$(sed -n 's/^  \(apt-get install --no-install-recommends .*\)$/\1/p' "$logs/user-run.log")
+advice=$(sed -n 's/^  \(apt-get update && apt-get install --no-install-recommends .*\)$/\1/p' "$logs/user-run.log")
 
 step "./run as root when apt cannot install: the end of apt's log, and status 1"
 mv "$root/etc/apt/sources.list" "$root/etc/apt/sources.list.kept"
@@ -205,8 +232,11 @@ run_lines=$(wc -l <"$logs/run.log")
 set_up_lines=$(sed '/^run: starting the game$/q' "$logs/run.log" | wc -l)
 sed '/^run: starting the game$/q' "$logs/run.log"
 
-step "root runs the line it was told to; the user's ./run builds in the user's clone and plays"
-in_root root / sh -c "echo y | $advice" >"$logs/advice.log" 2>&1 || fail "the advised line failed: $(tail -n 5 "$logs/advice.log")"
+step "root runs the line it was told to, with no package lists; the user's ./run builds in the user's clone and plays"
+# As on a machine whose lists are old, apt knows no package until the line updates them.
+find "$root/var/lib/apt/lists" -maxdepth 1 -type f ! -name lock -delete
+printf 'y\n' >"$root/tmp/yes"
+in_root root / sh -c "$advice" <"$root/tmp/yes" >"$logs/advice.log" 2>&1 || fail "the advised line failed: $(tail -n 5 "$logs/advice.log")"
 status=0
 in_root player /home/player/molventarik timeout 600 ./run <"$root/tmp/game-input" >"$logs/user-run-again.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the user's ./run ended with status $status: $(tail -n 20 "$logs/user-run-again.log")"
@@ -228,7 +258,6 @@ in_root player /home/player/molventarik timeout 600 ./run <"$root/tmp/game-input
 
 # The README's commands for the package and the installation, each as it is written (as root
 # where it says sudo); apt's questions are answered yes.
-printf 'y\n' >"$root/tmp/yes"
 as_documented() { # user directory command
   in_root "$1" "$2" sh -c "$(documented README.md "$3")" <"$root/tmp/yes" >>"$logs/documented.log" 2>&1 ||
     fail "$3 ended with status $? (as $1): $(tail -n 10 "$logs/documented.log")"
@@ -282,7 +311,13 @@ status=0
 in_root root /root/molventarik timeout 3600 "$(documented README.md "./test")" </dev/null >"$logs/test.log" 2>&1 || status=$?
 test_seconds=$((SECONDS - test_started))
 disk_after_test=$(megabytes "$root")
-[ "$status" -eq 0 ] || fail "./test ended with status $status: $(grep -E 'FAILED|Failed|Error' "$logs/test.log" | tail -n 40)"
+# A test that fails is told at once, and fails the check at its end: the steps after it, which
+# use what ./test installed and built, still run.
+test_failure=
+if [ "$status" -ne 0 ]; then
+  test_failure="./test ended with status $status: $(grep -E 'FAILED|Failed|Error' "$logs/test.log" | tail -n 40)"
+  echo "FAILED, and the check goes on: $test_failure" >&2
+fi
 grep -E '^tools/setup.sh: (installing|[0-9]+ Debian)|tests passed' "$logs/test.log" || true
 
 step "building by hand, as docs/DEVELOPING.md shows"
@@ -298,6 +333,31 @@ by_hand "make check"
 in_root root /root/molventarik sh -c "$(documented docs/DEVELOPING.md "build/molventarik")" <"$root/tmp/game-input" >"$logs/by-hand.log" 2>&1 ||
   fail "build/molventarik ended with status $?"
 
+step "the README's lines for other systems and ./run, as the user with no apt, dpkg or sudo"
+# Every command of the root's PATH but those, for a system that has the build's needs and no apt.
+mkdir "$root/tmp/no-apt"
+for entry in "$root"/usr/local/bin/* "$root"/usr/bin/* "$root"/usr/sbin/*; do
+  name=${entry##*/}
+  case $name in apt | apt-* | dpkg | dpkg-* | sudo) continue ;; esac
+  [ -e "$root/tmp/no-apt/$name" ] || ln -s "${entry#"$root"}" "$root/tmp/no-apt/$name"
+done
+clone /home/player/other-system
+chroot "$root" chown -R player:player /home/player/other-system
+without_apt() { # what command…
+  local what=$1 status=0
+  shift
+  in_root player /home/player/other-system env PATH=/tmp/no-apt "$@" <"$root/tmp/game-input" >"$logs/without-apt.log" 2>&1 ||
+    status=$?
+  [ "$status" -eq 0 ] || fail "$what without apt ended with status $status: $(tail -n 20 "$logs/without-apt.log")"
+}
+without_apt "cmake -S . -B build" sh -c "$(documented README.md "cmake -S . -B build")"
+without_apt "cmake --build build -j" sh -c "$(documented README.md "cmake --build build -j")"
+without_apt "build/molventarik" sh -c "$(documented README.md "build/molventarik")"
+grep -q 'Die gesuchte Zahl war die' "$logs/without-apt.log" || fail "the game built without apt did not play: $(tail -n 20 "$logs/without-apt.log")"
+without_apt "./run" ./run
+grep -q "here there is no apt, so it installs nothing" "$logs/without-apt.log" &&
+  grep -q 'Die gesuchte Zahl war die' "$logs/without-apt.log" || fail "./run without apt did not say so and play: $(tail -n 20 "$logs/without-apt.log")"
+
 step "the set-up as a user whom sudo would ask for a password, with no terminal"
 in_root root / env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >"$logs/sudo.log" 2>&1 ||
   fail "cannot install sudo in the root: $(tail -n 5 "$logs/sudo.log")"
@@ -308,9 +368,20 @@ grep -q "sudo would ask for a password with no terminal to ask on" "$logs/user-s
   fail "the message does not say that sudo would ask: $(cat "$logs/user-sudo.log")"
 cat "$logs/user-sudo.log"
 
+step "root runs the line the user was told to, with no package lists; then nothing is missing"
+advice=$(sed -n 's/^  \(apt-get update && apt-get install --no-install-recommends .*\)$/\1/p' "$logs/user-sudo.log")
+[ -n "$advice" ] || fail "the message names no line for root"
+find "$root/var/lib/apt/lists" -maxdepth 1 -type f ! -name lock -delete
+in_root root / sh -c "$advice" <"$root/tmp/yes" >"$logs/advice-ci.log" 2>&1 || fail "the advised line failed: $(tail -n 5 "$logs/advice-ci.log")"
+in_root player /home/player/molventarik tools/setup.sh ci </dev/null >"$logs/user-sudo.log" 2>&1 ||
+  fail "the set-up still finds packages missing after root's line: $(cat "$logs/user-sudo.log")"
+
 downloaded=$(du -sm "$archives" | cut -f1)
+remove_started=$SECONDS
 remove_root
+echo "the root removed in $((SECONDS - remove_started)) s"
 echo "./run printed $run_lines lines, $set_up_lines of them before the game's own"
 echo "./run took $run_seconds s and $((disk_after_run - disk_before)) MB of disk; ./test took $test_seconds s and $((disk_after_test - disk_after_run)) MB more" \
-  "(the base system $disk_before MB, $disk_after_test MB in all; $downloaded MB of packages downloaded, kept in $archives)"
-echo "The set-up check passed in $((SECONDS - started)) s."
+  "(the base system $disk_before MB, $disk_after_test MB in all; $downloaded MB of packages in $archives, which the suites share)"
+[ -z "$test_failure" ] || fail "$test_failure"
+echo "The set-up check passed in $suite in $((SECONDS - started)) s."

@@ -24,7 +24,25 @@ if (!fs.existsSync(executable)) {
 const { default: puppeteer, KnownDevices } = await import(
     pathToFileURL(path.join(tools, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js')));
 
+// Everything this writes, the browsers' profiles among it, is in one folder under TMPDIR, which
+// goes when it ends; what shows a failure is kept in the build folder, beside the site.
 const work = fs.mkdtempSync(path.join(os.tmpdir(), `molventarik-web-${browserName}-`));
+const kept = path.join(site, '..', `failed-${browserName}-${plays}`);
+fs.rmSync(kept, { recursive: true, force: true });
+function removeWork() {
+    if (failures > 0) {
+        fs.cpSync(work, kept, { recursive: true, filter: (from) => !/\/(profile-[^/]*|home)$/.test(from) });
+        console.log(`(what ${work} held is kept in ${path.resolve(kept)})`);
+    }
+    fs.rmSync(work, { recursive: true, force: true });
+}
+process.on('exit', removeWork);
+// A browser writes settings, caches and downloads into the home folder whatever its profile:
+// its home is a folder of the scratch one.
+const home = path.join(work, 'home');
+const homeEnvironment = { HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
+    XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DATA_HOME: path.join(home, '.local', 'share') };
+fs.mkdirSync(home);
 const sampleRate = 48000;
 execFileSync(referenceTool, [work, String(sampleRate)]);
 const facts = JSON.parse(fs.readFileSync(path.join(work, 'facts.json')));
@@ -66,7 +84,7 @@ function serve() {
 
 async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
-    const env = sound ? sound.environment : process.env;
+    const env = { ...(sound ? sound.environment : process.env), ...homeEnvironment };
     if (browserName === 'firefox')
         return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env,
             protocolTimeout: 60000 });

@@ -58,9 +58,11 @@ export class SoundServer {
         this.address = address;
     }
 
-    // The environment a client plays into this server with.
+    // The environment a client plays into this server with. A client makes itself a cookie in
+    // its home folder's settings: here the server's folder, which goes with the server.
     get environment() {
-        return { ...process.env, PULSE_SERVER: this.address };
+        return { ...process.env, PULSE_SERVER: this.address, HOME: this.#folder,
+            XDG_CONFIG_HOME: path.join(this.#folder, '.config') };
     }
 
     // A client that plays silence at a low latency keeps the null sink running the way a
