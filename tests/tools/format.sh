@@ -17,7 +17,8 @@ fail() { echo "FAILED: $*"; failed=1; }
 copy=$scratch/copy
 mkdir -p "$copy/tools"
 cp "$top/tools/format.sh" "$copy/tools/"
-cp "$top/.clang-format" "$top/.clang-format-ignore" "$copy/"
+# The style files too, a folder's own among them.
+git -C "$top" ls-files '.clang-format' '*/.clang-format' '.clang-format-ignore' | tar -C "$top" -cf - -T - | tar -C "$copy" -xf -
 tracked=$(git -C "$top" ls-files '*.cpp' '*.h' '*.c')
 printf '%s\n' "$tracked" | tar -C "$top" -cf - -T - | tar -C "$copy" -xf -
 
