@@ -89,6 +89,11 @@ terminal = run(["bench/measure-terminal.sh", game])
 row("terminal: CPU while waiting for a key", find(r"while waiting for a key: ([\d.]+ ms of processor per second)", terminal), "essentially none")
 row("terminal: bytes to echo one character", find(r"echo of one typed character: (\d+ bytes)", terminal), "-")
 
+sound_processor = run(["bench/measure-sound-processor.sh", game])
+for where, goal in (("terminal host", "<= 1.5 % of a core"), ("window host", "<= 2 % of a core"), ("pacat playing a square wave", "-")):
+    row(f"sound: processor per second of sound, {where}",
+        find(rf"^sound, {where}.*?: ([\d.]+ ms of processor per second of sound \([\d.]+ % of one core\))", sound_processor), goal)
+
 # The sound servers' sections, each under its own heading: PulseAudio and PipeWire, each as it
 # starts and with its threads real-time; every core busy throughout, 20 plays of each piece.
 servers = re.split(r"^--- (.+) ---$", run(["bench/measure-sound-server.sh", f"{build}/bench/measure-audio"]), flags=re.MULTILINE)

@@ -227,7 +227,12 @@ private:
                 else
                     m_idleReported = false;
             }
-            if ((m_standingIn || deviceLost()) && Clock::now() >= nextTry) {
+            if (Clock::now() < nextTry)
+                continue;
+            // Moved on whether or not there was anything to try: a time already past would end
+            // every wait at once, and the thread would take a whole core while a device plays.
+            nextTry = Clock::now() + retryTime;
+            if (m_standingIn || deviceLost()) {
                 const QuietStandardError quiet;
                 if (!replaceDevice() && deviceLost())
                     standInForTheDevice();
