@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <semaphore>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -34,7 +35,7 @@ constexpr int deviceRate = 48'000;
 // short (PipeWire's PulseAudio server reads the same; a player's own setting is kept). PipeWire
 // still ran 60 ms dry now and then with every core busy, even with all its threads real-time,
 // and 90 ms did not.
-constexpr const char* serverBufferMilliseconds = "90";
+constexpr int serverBufferMilliseconds = 90;
 // 20 ms a callback: a whole number of milliseconds, which keeps SDL's timer-driven drivers
 // (disk, dummy) at the real pace, and the pace of a device whose server went away.
 constexpr int callbackSamples = 960;
@@ -51,6 +52,9 @@ constexpr std::int64_t leadSamples = deviceRate * 7 / 100;
 // fill the sound server's buffer, and then stands where a running one would stand three
 // quarters of a callback after the sample it began with.
 constexpr std::int64_t startOfAFreshStream = callbackSamples * 3 / 4;
+// A device further behind its clock than the sound server's buffer and the lead has missed
+// time that no buffer holds.
+constexpr std::int64_t missedTimeSamples = deviceRate * serverBufferMilliseconds / 1000 + leadSamples;
 constexpr auto callbackTime = std::chrono::milliseconds(callbackSamples * 1000 / deviceRate);
 
 // The audio libraries below SDL write their complaints about missing devices to standard error,
@@ -126,7 +130,7 @@ public:
     bool open(std::string* failure)
     {
         const QuietStandardError quiet;
-        setenv("PULSE_LATENCY_MSEC", serverBufferMilliseconds, 0);
+        setenv("PULSE_LATENCY_MSEC", std::to_string(serverBufferMilliseconds).c_str(), 0);
         m_initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!m_initialised || !replaceDevice()) {
             if (failure)
@@ -277,6 +281,7 @@ private:
         auto* samples = reinterpret_cast<std::int16_t*>(stream);
         const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
         const console::Nanoseconds start = monotonicNow();
+        self->catchUp(start, { samples, count });
         const std::int64_t first = self->devicePosition();
         self->fill({ samples, count });
         // Once SDL has given the device up, its callbacks keep no time of the device's.
@@ -286,6 +291,22 @@ private:
             self->m_idleReported = true;
             self->m_wake.release();
         }
+    }
+
+    // A device that took nothing for a while (a stream its server held up, one that opened on
+    // a sink still playing what it had rendered ahead) stands that long behind its own clock
+    // when it asks again. What it missed stays missed: it is taken unheard, through the
+    // callback's own buffer, and the device plays on from where the sequence's timeline is now,
+    // as the game's timing has gone on meanwhile. Less than that is what a late callback or a
+    // fresh stream's first fill shows, and is played as it comes.
+    void catchUp(console::Nanoseconds start, std::span<std::int16_t> scratch)
+    {
+        const std::optional<std::int64_t> due = m_clock.positionAt(start);
+        if (!due || *due - devicePosition() <= missedTimeSamples)
+            return;
+        const auto size = static_cast<std::int64_t>(scratch.size());
+        while (devicePosition() + size <= *due)
+            fill(scratch);
     }
 
     // Between callbacks the device is partway through playing what the last one handed out:
