@@ -9,7 +9,11 @@ sound_tools_present() {
 
 sound_server_address() { echo "unix:$1/pulse/native"; } # folder
 
-start_sound_server() { # folder
+# With "shared-memory" the server hands its clients shared memory, as a desktop's does (memfd);
+# else the samples go through the socket.
+start_sound_server() { # folder [shared-memory]
+  local shm=--disable-shm=yes
+  [ "${2:-}" != shared-memory ] || shm=--disable-shm=no
   mkdir -p "$1/pulse"
   cat >"$1/server.pa" <<PA
 load-module module-null-sink sink_name=molventarik rate=48000 channels=1 format=s16le
@@ -18,7 +22,7 @@ set-default-sink molventarik
 PA
   HOME=$1 XDG_RUNTIME_DIR=$1 PULSE_RUNTIME_PATH=$1/pulse PULSE_STATE_PATH=$1 \
     env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u PULSE_SERVER \
-    pulseaudio -n -F "$1/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    pulseaudio -n -F "$1/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no "$shm" \
     --log-target=file:"$1/server.log" &
   echo $! >"$1/server.pid"
   for _ in $(seq 200); do
@@ -30,12 +34,57 @@ PA
   return 1
 }
 
+# A unix socket at `path` that carries the server's bytes and nothing else, as `ssh -R` forwards
+# one: no file descriptors cross it. end_sound_servers ends it with its server.
+forward_sound_server() { # folder path
+  python3 -c '
+import asyncio, sys
+
+async def carry(reader, writer):
+    try:
+        while data := await reader.read(65536):
+            writer.write(data)
+            await writer.drain()
+    except OSError:
+        pass
+    finally:
+        writer.close()
+
+async def connection(client_reader, client_writer):
+    server_reader, server_writer = await asyncio.open_unix_connection(sys.argv[2])
+    await asyncio.gather(carry(client_reader, server_writer), carry(server_reader, client_writer))
+
+async def main():
+    async with await asyncio.start_unix_server(connection, path=sys.argv[1]) as server:
+        await server.serve_forever()
+
+asyncio.run(main())' "$2" "$1/pulse/native" &
+  echo $! >"$1/forwarder.pid"
+  for _ in $(seq 100); do
+    [ -S "$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # Silence played at a low latency keeps the null sink running the way a desktop's sink runs
 # while something plays; left to itself it renders far ahead when a stream arrives, and holds
-# back what the game plays by as much. It ends with its server.
+# back what the game plays by as much. It ends with its server. The sink renders two seconds
+# ahead for the first stream, and takes as long to come back to the low latency: until then, a
+# stream that opens waits that long for its first samples to be taken.
 keep_sink_running() { # folder
   PULSE_SERVER=$(sound_server_address "$1") pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
     --latency-msec=10 </dev/zero >/dev/null 2>&1 &
+  for _ in $(seq 100); do
+    [ "$(sink_latency "$1")" -lt 20000 ] && return 0
+    sleep 0.05
+  done
+}
+
+# How far ahead of the present the sink has rendered, in microseconds.
+sink_latency() { # folder
+  PULSE_SERVER=$(sound_server_address "$1") pactl list sinks 2>/dev/null |
+    awk '$1 == "Latency:" { print $2; found = 1; exit } END { if (!found) print 999999999 }'
 }
 
 # The server's threads real-time where that is allowed: for a test of something else than how
@@ -58,6 +107,7 @@ kill_sound_server() { # folder
 end_sound_servers() { # folders...
   for folder in "$@"; do
     if [ -f "$folder/recording.pid" ]; then stop_recording "$folder"; fi
+    if [ -f "$folder/forwarder.pid" ]; then kill "$(cat "$folder/forwarder.pid")" 2>/dev/null || true; fi
     if [ -f "$folder/server.pid" ]; then kill_sound_server "$folder"; fi
   done
 }

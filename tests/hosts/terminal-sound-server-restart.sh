@@ -44,8 +44,8 @@ sleep 1.3
 [ ! -e "$work/game/status" ] || fail "the game ended when the server went away"
 start_sound_server "$server" || fail "the sound server did not start again"
 make_server_real_time "$server"
-keep_sink_running "$server"
 record_sound_server "$server" "$work/after.raw"
+keep_sink_running "$server"
 # The recording's length when the prompt appears is where the melody should have ended on it.
 deadline=$((SECONDS + 40))
 until screen_of game | grep -q "Bitte Taste drücken!"; do
@@ -55,8 +55,9 @@ done
 at_prompt=$(($(stat -c %s "$work/after.raw") / 2))
 sleep 1
 head -c $(((at_prompt + 48000) * 2)) "$work/after.raw" >"$work/melody.raw"
-# The notes heard after the outage, each begun after a silence: each whole one 299 ticks after
-# the one before (24634 or 24635 samples), and how long after the prompt the last one's tone
+# The notes heard after the outage, each begun after a silence: after the first two (what the
+# new stream took before its sink was ready, and the note it went on in) each 299 ticks after
+# the one before (24634 or 24635 samples); and how long after the prompt the last one's tone
 # ends (in the melody's timing it ends 37 ticks, 63.5 ms, before it, and reaches the sink up to
 # the device's lead and the server's buffer later).
 notes=$(python3 - "$work/melody.raw" "$at_prompt" <<'PY'
@@ -71,9 +72,9 @@ while n < len(samples):
     while n < len(samples) and samples[n] != 0:
         n += 1
     end = n
-spacing = [b - a for a, b in zip(onsets[1:], onsets[2:])]
-print(len(onsets), "paced" if onsets and all(s in (24634, 24635) for s in spacing) else "unpaced " + str(spacing),
-      round((end - int(sys.argv[2])) / 48), sep=" ")
+spacing = [b - a for a, b in zip(onsets[2:], onsets[3:])]
+print(len(onsets), "paced" if all(s in (24634, 24635) for s in spacing) else "unpaced:" + ",".join(map(str, spacing)),
+      round((end - int(sys.argv[2])) / 48))
 PY
 )
 read -r heard pace ending <<<"$notes"
