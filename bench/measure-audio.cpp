@@ -520,7 +520,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
             continue;
         }
         const std::size_t audible = audibleLength(expected);
-        const std::size_t gaps = unexpectedSilences({ first, last }, run);
+        const std::size_t gaps = unexpectedSilences({ first, last }, run) + wave::holdsIn({ first, last }, expected);
         silences += gaps;
         const bool cut = static_cast<std::size_t>(last - first) < audible;
         if (cut)
@@ -533,7 +533,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
         if (gaps == 0 && !cut)
             runError = std::max(runError, analysis.largestSampleError());
         if (gaps > 0 || analysis.largestSampleError() > 0 || !analysis.problems.empty()) {
-            std::printf("  play %zu, %s, at %.2f s of the recording: %zu silences inside a sound\n", play, piece,
+            std::printf("  play %zu, %s, at %.2f s of the recording: %zu silences or holds inside a sound\n", play, piece,
                 static_cast<double>(first - samples.begin()) / rate, gaps);
             report(piece, analysis);
         }
@@ -541,7 +541,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
     }
     std::printf("  %zu sounds in %zu runs (%zu planned), %zu pieces found in the recording, %zu of them sample for sample as rendered\n",
         recorder.sounds.size(), runs.size(), planned, heardRuns, exact);
-    std::printf("  in the recording: %zu silences inside a sound, %zu runs shortened; pieces begun afresh partway: %zu;"
+    std::printf("  in the recording: %zu silences or holds inside a sound, %zu runs shortened; pieces begun afresh partway: %zu;"
                 " late sounds at the device: %lld\n",
         silences, shortened, begunAfresh, static_cast<long long>(sinkUnderruns));
     std::printf("  sound server dropouts in %d plays: %zu (goal 0)\n", plays, silences + shortened + begunAfresh);

@@ -48,10 +48,15 @@ constexpr int callbackSamples = 960;
 // first sample at the server that makes the lead and most of the server's buffer, under
 // 150 ms: inaudible in a game whose sounds answer no key, where a gap in the melody is not.
 constexpr std::int64_t leadSamples = deviceRate * 7 / 100;
-// A stream that has just opened takes its first callback and most of a second one at once, to
-// fill the sound server's buffer, and then stands where a running one would stand three
-// quarters of a callback after the sample it began with.
-constexpr std::int64_t startOfAFreshStream = callbackSamples * 3 / 4;
+// A stream that has just opened takes a callback after another at once until the sound
+// server's buffer is full (four of them, 80 ms, into PulseAudio's 90 ms), and then stands where
+// a running one stands after handing out as much; the next callback follows a callback's time
+// later. A run placed only the lead after the sample the stream began with had its first
+// samples handed out 19 ms after its tone call, and each later sound of a sweep as little
+// ahead of the game's thread, where a running device leaves 50 ms: too little for a thread
+// that wakes up late with every core busy. Placed from the end of the server's buffer, the
+// run has its whole lead.
+constexpr std::int64_t startOfAFreshStream = deviceRate * serverBufferMilliseconds / 1000;
 // A device further behind its clock than the sound server's buffer and the lead has missed
 // time that no buffer holds.
 constexpr std::int64_t missedTimeSamples = deviceRate * serverBufferMilliseconds / 1000 + leadSamples;
