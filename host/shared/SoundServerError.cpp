@@ -23,7 +23,8 @@ public:
     {
     }
     bool loaded() const { return m_library && newLoop && loopApi && newContext && connect && state && error
-        && errorText && prepare && poll && dispatch && disconnect && unrefContext && freeLoop; }
+        && errorText && prepare && poll && dispatch && askServerInfo && unrefOperation && disconnect && unrefContext
+        && freeLoop; }
 
     template<typename Function>
     Function* find(const char* name) const { return m_library ? reinterpret_cast<Function*>(dlsym(m_library, name)) : nullptr; }
@@ -42,6 +43,8 @@ public:
     decltype(&pa_mainloop_prepare) prepare = find<decltype(pa_mainloop_prepare)>("pa_mainloop_prepare");
     decltype(&pa_mainloop_poll) poll = find<decltype(pa_mainloop_poll)>("pa_mainloop_poll");
     decltype(&pa_mainloop_dispatch) dispatch = find<decltype(pa_mainloop_dispatch)>("pa_mainloop_dispatch");
+    decltype(&pa_context_get_server_info) askServerInfo = find<decltype(pa_context_get_server_info)>("pa_context_get_server_info");
+    decltype(&pa_operation_unref) unrefOperation = find<decltype(pa_operation_unref)>("pa_operation_unref");
     decltype(&pa_context_disconnect) disconnect = find<decltype(pa_context_disconnect)>("pa_context_disconnect");
     decltype(&pa_context_unref) unrefContext = find<decltype(pa_context_unref)>("pa_context_unref");
     decltype(&pa_mainloop_free) freeLoop = find<decltype(pa_mainloop_free)>("pa_mainloop_free");
@@ -50,21 +53,39 @@ public:
 constexpr auto patience = std::chrono::seconds(2);
 constexpr int slice = 100'000; // microseconds a poll waits at most, so that the patience is kept
 
-// Turns the loop until the context is ready or has failed, or the patience is over.
-std::optional<std::string> answerOf(const Libpulse& pulse, pa_mainloop* loop, pa_context* context)
+// Turns the loop until `done` says so or the context has failed, or the patience is over.
+template<typename Done>
+std::optional<std::string> turnUntil(const Libpulse& pulse, pa_mainloop* loop, pa_context* context,
+    std::chrono::steady_clock::time_point until, Done done)
 {
-    const auto until = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        const pa_context_state_t state = pulse.state(context);
-        if (state == PA_CONTEXT_READY)
-            return std::nullopt;
-        if (!PA_CONTEXT_IS_GOOD(state))
+        if (!PA_CONTEXT_IS_GOOD(pulse.state(context)))
             return pulse.errorText(pulse.error(context));
+        if (done())
+            return std::nullopt;
         if (std::chrono::steady_clock::now() >= until)
             return "it did not answer within two seconds";
         if (pulse.prepare(loop, slice) < 0 || pulse.poll(loop) < 0 || pulse.dispatch(loop) < 0)
             return pulse.errorText(pulse.error(context));
     }
+}
+
+// Once the server has taken the client, a question and its answer: a server that hands its
+// memory over as a descriptor does so after taking the client, and a client that cannot take
+// it fails only then.
+std::optional<std::string> answerOf(const Libpulse& pulse, pa_mainloop* loop, pa_context* context)
+{
+    const auto until = std::chrono::steady_clock::now() + patience;
+    if (auto refusal = turnUntil(pulse, loop, context, until, [&] { return pulse.state(context) == PA_CONTEXT_READY; }))
+        return refusal;
+    bool answered = false;
+    pa_operation* question = pulse.askServerInfo(
+        context, [](pa_context*, const pa_server_info*, void* flag) { *static_cast<bool*>(flag) = true; }, &answered);
+    if (!question)
+        return pulse.errorText(pulse.error(context));
+    auto refusal = turnUntil(pulse, loop, context, until, [&] { return answered; });
+    pulse.unrefOperation(question);
+    return refusal;
 }
 
 } // namespace

@@ -83,6 +83,15 @@ stop_recording "$work/asked-server"
 notices() { screen_of "$1" | grep -c "^molventarik: the game was silent" || true; }
 [ "$(notices nodevice)" = 1 ] || fail "without a device the game did not say so once after the game"
 screen_of nodevice | grep -q "no audio device could be opened" || fail "the notice does not say there was no device"
+# The server named in PULSE_SERVER and its own answer, however the lines fall.
+screen_of nodevice | tr '\n' ' ' | sed 's/   */ /g' |
+  grep -qF "the sound server unix:$work/nowhere/native in PULSE_SERVER: Connection refused" ||
+  fail "the notice does not name the sound server and its answer"
+# Each line of either notice within the 80-column pane, which joins back what it wrapped.
+for game in nodevice remote; do
+  wide=$(tmux_ capture-pane -p -J -t "$game" | sed -n '/^molventarik:/,$p' | sed 's/ *$//' | awk 'length($0) > 80')
+  [ -z "$wide" ] || fail "the $game notice has a line wider than 80 columns: $wide"
+done
 [ "$(notices remote)" = 1 ] || fail "in the SSH session the game did not say once that it was silent"
 screen_of remote | grep -q "PULSE_SERVER" || fail "the SSH notice does not say how to hear the sound"
 [ "$(notices asked)" = 0 ] || fail "the game asked for its sound still says it was silent"
