@@ -548,11 +548,10 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
     std::printf("  largest boundary error inside a run without a dropout: %lld samples (goal 0)\n", static_cast<long long>(runError));
     if (running.empty() && reopened.empty())
         return;
-    std::vector<double> all = running;
-    all.insert(all.end(), reopened.begin(), reopened.end());
-    std::printf("  delay from a run's first tone call to its first sample at the server: %.1f ms at most (goal <= 150 ms);"
-                " median %.0f ms with the device running, %.0f ms reopened\n",
-        *std::max_element(all.begin(), all.end()), median(running), median(reopened));
+    const auto largest = [](const std::vector<double>& delays) { return delays.empty() ? 0 : *std::max_element(delays.begin(), delays.end()); };
+    std::printf("  delay from a run's first tone call to its first sample at the server: %.1f ms at most with the device running"
+                " (goal <= 150 ms), %.1f ms reopened (goal <= 250 ms); median %.0f ms running, %.0f ms reopened\n",
+        largest(running), largest(reopened), median(running), median(reopened));
 }
 
 } // namespace

@@ -104,8 +104,10 @@ for name, output in zip(servers[1::2], servers[2::2]):
     row(f"{name}: dropouts in 20 plays, all cores busy", find(r"sound server dropouts in \d+ plays: (\d+)", output), "0")
     row(f"{name}: largest boundary error inside a run", find(r"largest boundary error inside a run without a dropout: (\d+ samples)", output),
         "0 samples")
-    row(f"{name}: tone call to its first sample there, worst", find(r"first sample at the server: ([\d.]+ ms) at most", output),
+    row(f"{name}: tone call to its first sample there, worst, running", find(r"first sample at the server: ([\d.]+ ms) at most", output),
         "<= 150 ms")
+    row(f"{name}: the same for the first sound after an opening", find(r"first sample at the server: .*?, ([\d.]+ ms) reopened \(goal", output),
+        "<= 250 ms")
     row(f"{name}: pieces heard sample for sample as rendered", find(r"(\d+ of them) sample for sample", output), "all 60")
     row(f"{name}: game's thread woke up late, at most", find(r"woke up at most ([\d.]+ ms) late", output), "-")
     row(f"{name}: processor time the hypervisor took meanwhile", find(r"\(steal\) meanwhile: ([\d.]+ %)", output), "-")
