@@ -51,7 +51,7 @@ terminal)
   mkdir -p "$work/game"
   panes+=(game)
   tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio \
-    -e "PULSE_SERVER=$(sound_server_address "$server")" -e "XDG_RUNTIME_DIR=$server" "$work/run.sh $work/game"
+    -e "PULSE_SERVER=$(sound_server_address "$server")" -e "XDG_RUNTIME_DIR=$server" -e "HOME=$work/game" "$work/run.sh $work/game"
   wait_for game "MOLVENTARIK" 20
   wait_for_file "$work/game/pid" 10
   pid=$(cat "$work/game/pid")
@@ -71,7 +71,7 @@ window)
   start_sound_server "$server" || fail "no sound server"
   keep_sink_running "$server"
   record_sound_server "$server" "$work/melody.raw"
-  start_game env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="$(sound_server_address "$server")" XDG_RUNTIME_DIR="$server"
+  start_game env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="$(sound_server_address "$server")" XDG_RUNTIME_DIR="$server" HOME="$work"
   wait_for_window || fail "no window appeared"
   wait_for_screen 'MOLVENTARIK' 200 || fail "the title was not shown"
   pid=$game_pid

@@ -1,6 +1,7 @@
 # Sourced by the host tests that listen to the game: private PulseAudio servers, each on a null
 # sink in a folder of its own (no session bus, no real-time tweaks), and recordings of a sink's
-# monitor by parec, as 16-bit mono samples at 48 kHz. A game started with XDG_RUNTIME_DIR set to
+# monitor by parec, as 16-bit mono samples at 48 kHz. The clients here have the server's folder
+# for their home, where libpulse keeps its cookie. A game started with XDG_RUNTIME_DIR set to
 # a server's folder finds that server as it would find a desktop's; PULSE_SERVER names it too.
 
 sound_tools_present() {
@@ -26,7 +27,7 @@ PA
     --log-target=file:"$1/server.log" &
   echo $! >"$1/server.pid"
   for _ in $(seq 200); do
-    PULSE_SERVER=$(sound_server_address "$1") pactl info >/dev/null 2>&1 && return 0
+    HOME=$1 PULSE_SERVER=$(sound_server_address "$1") pactl info >/dev/null 2>&1 && return 0
     sleep 0.05
   done
   echo "the sound server in $1 did not start:"
@@ -73,7 +74,7 @@ asyncio.run(main())' "$2" "$1/pulse/native" &
 # ahead for the first stream, and takes as long to come back to the low latency: until then, a
 # stream that opens waits that long for its first samples to be taken.
 keep_sink_running() { # folder
-  PULSE_SERVER=$(sound_server_address "$1") pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
+  HOME=$1 PULSE_SERVER=$(sound_server_address "$1") pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
     --latency-msec=10 </dev/zero >/dev/null 2>&1 &
   for _ in $(seq 100); do
     [ "$(sink_latency "$1")" -lt 20000 ] && return 0
@@ -83,7 +84,7 @@ keep_sink_running() { # folder
 
 # How far ahead of the present the sink has rendered, in microseconds.
 sink_latency() { # folder
-  PULSE_SERVER=$(sound_server_address "$1") pactl list sinks 2>/dev/null |
+  HOME=$1 PULSE_SERVER=$(sound_server_address "$1") pactl list sinks 2>/dev/null |
     awk '$1 == "Latency:" { print $2; found = 1; exit } END { if (!found) print 999999999 }'
 }
 
@@ -113,7 +114,7 @@ end_sound_servers() { # folders...
 }
 
 record_sound_server() { # folder file
-  PULSE_SERVER=$(sound_server_address "$1") parec --device=molventarik.monitor --format=s16le --rate=48000 --channels=1 \
+  HOME=$1 PULSE_SERVER=$(sound_server_address "$1") parec --device=molventarik.monitor --format=s16le --rate=48000 --channels=1 \
     --raw --latency-msec=5 >"$2" &
   echo $! >"$1/recording.pid"
 }

@@ -22,7 +22,7 @@ start_sound_server "$server" shared-memory || fail "no sound server"
 forward_sound_server "$server" "$work/pulse-forwarded" || fail "the server's socket was not forwarded"
 refused() {
   for _ in 1 2 3; do
-    [[ "$(PULSE_SERVER=unix:$work/pulse-forwarded pactl info 2>&1)" == *"Protocol error"* ]] && return 0
+    [[ "$(HOME=$work PULSE_SERVER=unix:$work/pulse-forwarded pactl info 2>&1)" == *"Protocol error"* ]] && return 0
   done
   return 1
 }
@@ -34,7 +34,7 @@ record_sound_server "$server" "$work/heard.raw"
 mkdir -p "$work/game"
 panes+=(game)
 tmux_ new-session -d -s game -x 80 -y 25 -e "SSH_CONNECTION=192.0.2.1 50022 192.0.2.2 22" \
-  -e "PULSE_SERVER=unix:$work/pulse-forwarded" -e "XDG_RUNTIME_DIR=$work/nothing" "$work/run.sh $work/game"
+  -e "PULSE_SERVER=unix:$work/pulse-forwarded" -e "XDG_RUNTIME_DIR=$work/nothing" -e "HOME=$work/game" "$work/run.sh $work/game"
 wait_for game "Bitte Taste drücken!" 60
 # The melody's seven eighths of 14.4 s.
 [ "$(sounding_samples "$work/heard.raw")" -gt $((48000 * 12)) ] ||

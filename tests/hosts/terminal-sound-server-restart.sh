@@ -26,7 +26,7 @@ record_sound_server "$server" "$work/before.raw"
 mkdir -p "$work/game"
 panes+=(game)
 tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio -e "PULSE_SERVER=$(sound_server_address "$server")" \
-  -e "XDG_RUNTIME_DIR=$server" "$work/run.sh $work/game"
+  -e "XDG_RUNTIME_DIR=$server" -e "HOME=$work/game" "$work/run.sh $work/game"
 
 # Into the melody: the server has played some of it.
 deadline=$((SECONDS + 30))
