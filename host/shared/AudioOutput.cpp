@@ -1,13 +1,12 @@
 #include "host/shared/AudioOutput.h"
 
 #include "host/shared/SdlAudio.h"
-#include "host/shared/SoundServerError.h"
+#include "host/shared/SoundServerAnswer.h"
 #include "host/shared/WriteAll.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include <sys/mman.h>
@@ -78,15 +77,47 @@ void keepToTheSocket(const SoundSettings& settings)
     setenv("PULSE_CLIENTCONFIG", ("/proc/self/fd/" + std::to_string(configuration)).c_str(), 1);
 }
 
-// Why no device opened: the sound server's own answer when one is named, else SDL's.
-std::string noDeviceNotice(const SoundSettings& settings, const std::string& failure)
+// Whether SDL would try its PulseAudio driver, and so wait for the server's answer.
+bool triesPulseAudio(const SoundSettings& settings)
 {
-    std::string cause = failure;
-    if (set(settings.pulseServer)) {
-        if (const std::optional<std::string> refusal = soundServerError(settings.pulseServer))
-            cause = "the sound server " + std::string(settings.pulseServer) + " in PULSE_SERVER: " + *refusal;
+    return !set(settings.audioDriver) || std::strcmp(settings.audioDriver, "pulseaudio") == 0;
+}
+
+std::string noDeviceNotice(std::string_view cause)
+{
+    return wrapped("molventarik: the game was silent: no audio device could be opened (" + std::string(cause) + ").", 80);
+}
+
+std::string serverNamed(const SoundSettings& settings)
+{
+    return set(settings.pulseServer) ? "the sound server " + std::string(settings.pulseServer) + " in PULSE_SERVER" : "the sound server";
+}
+
+// The server's own answer where the player named one, else SDL's error.
+std::string causeOfNoDevice(const SoundSettings& settings, const SoundServerAnswer& server, const std::string& failure)
+{
+    if (!set(settings.pulseServer) || server.kind != SoundServerAnswer::Kind::Refused)
+        return failure;
+    return serverNamed(settings) + ": " + server.error;
+}
+
+// A server that takes the connection and never answers would hold SDL, and the game, at the
+// start for good: it is asked first, for two seconds at most, and one that did not answer is
+// left alone.
+std::unique_ptr<console::AudioSink> openDevice(const SoundSettings& settings, std::string& notice)
+{
+    SoundServerAnswer server;
+    if (triesPulseAudio(settings))
+        server = askSoundServer(set(settings.pulseServer) ? settings.pulseServer : nullptr);
+    if (server.kind == SoundServerAnswer::Kind::Silent) {
+        notice = noDeviceNotice(serverNamed(settings) + ": " + server.error);
+        return nullptr;
     }
-    return wrapped("molventarik: the game was silent: no audio device could be opened (" + cause + ").", 80);
+    std::string failure;
+    std::unique_ptr<console::AudioSink> sink = openSdlAudio(&failure);
+    if (!sink)
+        notice = noDeviceNotice(causeOfNoDevice(settings, server, failure));
+    return sink;
 }
 
 } // namespace
@@ -113,10 +144,7 @@ AudioOutput AudioOutput::open(const SoundSettings& settings)
     switch (chooseSound(settings)) {
     case SoundChoice::Play: {
         keepToTheSocket(settings);
-        std::string failure;
-        output.m_sink = openSdlAudio(&failure);
-        if (!output.m_sink)
-            output.m_notice = noDeviceNotice(settings, failure);
+        output.m_sink = openDevice(settings, output.m_notice);
         break;
     }
     case SoundChoice::RemoteSession:

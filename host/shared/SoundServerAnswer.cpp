@@ -1,9 +1,10 @@
-#include "host/shared/SoundServerError.h"
+#include "host/shared/SoundServerAnswer.h"
 
 #if __has_include(<pulse/pulseaudio.h>)
 #include <pulse/pulseaudio.h>
 
 #include <chrono>
+#include <optional>
 
 #include <dlfcn.h>
 #endif
@@ -52,6 +53,7 @@ public:
 
 constexpr auto patience = std::chrono::seconds(2);
 constexpr int slice = 100'000; // microseconds a poll waits at most, so that the patience is kept
+constexpr const char* silence = "it did not answer within two seconds";
 
 // Turns the loop until `done` says so or the context has failed, or the patience is over.
 template<typename Done>
@@ -64,7 +66,7 @@ std::optional<std::string> turnUntil(const Libpulse& pulse, pa_mainloop* loop, p
         if (done())
             return std::nullopt;
         if (std::chrono::steady_clock::now() >= until)
-            return "it did not answer within two seconds";
+            return silence;
         if (pulse.prepare(loop, slice) < 0 || pulse.poll(loop) < 0 || pulse.dispatch(loop) < 0)
             return pulse.errorText(pulse.error(context));
     }
@@ -73,7 +75,7 @@ std::optional<std::string> turnUntil(const Libpulse& pulse, pa_mainloop* loop, p
 // Once the server has taken the client, a question and its answer: a server that hands its
 // memory over as a descriptor does so after taking the client, and a client that cannot take
 // it fails only then.
-std::optional<std::string> answerOf(const Libpulse& pulse, pa_mainloop* loop, pa_context* context)
+std::optional<std::string> questionAnswered(const Libpulse& pulse, pa_mainloop* loop, pa_context* context)
 {
     const auto until = std::chrono::steady_clock::now() + patience;
     if (auto refusal = turnUntil(pulse, loop, context, until, [&] { return pulse.state(context) == PA_CONTEXT_READY; }))
@@ -88,22 +90,29 @@ std::optional<std::string> answerOf(const Libpulse& pulse, pa_mainloop* loop, pa
     return refusal;
 }
 
+SoundServerAnswer answerOf(const std::optional<std::string>& refusal)
+{
+    if (!refusal)
+        return { SoundServerAnswer::Kind::Took, {} };
+    return { *refusal == silence ? SoundServerAnswer::Kind::Silent : SoundServerAnswer::Kind::Refused, *refusal };
+}
+
 } // namespace
 
-std::optional<std::string> soundServerError(const char* address)
+SoundServerAnswer askSoundServer(const char* address)
 {
     static const Libpulse pulse;
     if (!pulse.loaded())
-        return std::nullopt;
+        return {};
     pa_mainloop* loop = pulse.newLoop();
     if (!loop)
-        return std::nullopt;
-    std::optional<std::string> answer;
+        return {};
+    SoundServerAnswer answer;
     if (pa_context* context = pulse.newContext(pulse.loopApi(loop), "molventarik")) {
         if (pulse.connect(context, address, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            answer = pulse.errorText(pulse.error(context));
+            answer = { SoundServerAnswer::Kind::Refused, pulse.errorText(pulse.error(context)) };
         else
-            answer = answerOf(pulse, loop, context);
+            answer = answerOf(questionAnswered(pulse, loop, context));
         pulse.disconnect(context);
         pulse.unrefContext(context);
     }
@@ -113,9 +122,9 @@ std::optional<std::string> soundServerError(const char* address)
 
 #else
 
-std::optional<std::string> soundServerError(const char*)
+SoundServerAnswer askSoundServer(const char*)
 {
-    return std::nullopt;
+    return {};
 }
 
 #endif
