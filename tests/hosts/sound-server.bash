@@ -35,6 +35,50 @@ PA
   return 1
 }
 
+# PipeWire with its PulseAudio server, as a desktop of today runs them, on a null sink of the
+# same name, in the folder as its runtime folder: its PulseAudio socket is where PulseAudio's
+# would be. WirePlumber links the streams to the sink; with no session bus it leaves out what
+# needs one (device reservation, the portal, Bluetooth), and there is no device to reserve.
+pipewire_present() {
+  command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null
+}
+
+start_pipewire_server() { # folder
+  mkdir -p "$1/config/wireplumber/main.lua.d" "$1/config/wireplumber/bluetooth.lua.d"
+  cat >"$1/config/wireplumber/main.lua.d/89-headless.lua" <<'LUA'
+alsa_monitor.enabled = false
+libcamera_monitor.enabled = false
+v4l2_monitor.enabled = false
+default_access.properties["enable-flatpak-portal"] = false
+LUA
+  echo 'bluez_monitor.enabled = false' >"$1/config/wireplumber/bluetooth.lua.d/89-headless.lua"
+  local environment=(env -u PULSE_SERVER -u DISPLAY HOME="$1" XDG_RUNTIME_DIR="$1" XDG_CONFIG_HOME="$1/config"
+    XDG_STATE_HOME="$1/state" DBUS_SESSION_BUS_ADDRESS="unix:path=$1/no-session-bus")
+  "${environment[@]}" pipewire >"$1/pipewire.log" 2>&1 &
+  echo $! >"$1/pipewire.pids"
+  for _ in $(seq 100); do
+    [ -S "$1/pipewire-0" ] && break
+    sleep 0.05
+  done
+  "${environment[@]}" wireplumber >"$1/wireplumber.log" 2>&1 &
+  echo $! >>"$1/pipewire.pids"
+  "${environment[@]}" pipewire-pulse >"$1/server.log" 2>&1 &
+  echo $! >"$1/server.pid"
+  local address
+  address=$(sound_server_address "$1")
+  for _ in $(seq 200); do
+    if HOME=$1 PULSE_SERVER=$address pactl info >/dev/null 2>&1; then
+      HOME=$1 PULSE_SERVER=$address pactl load-module module-null-sink sink_name=molventarik rate=48000 channels=1 \
+        format=s16le >/dev/null && HOME=$1 PULSE_SERVER=$address pactl set-default-sink molventarik && return 0
+      break
+    fi
+    sleep 0.05
+  done
+  echo "PipeWire in $1 did not start:"
+  tail -qn 3 "$1"/*.log
+  return 1
+}
+
 # A unix socket at `path` that carries the server's bytes and nothing else, as `ssh -R` forwards
 # one: no file descriptors cross it. end_sound_servers ends it with its server.
 forward_sound_server() { # folder path
@@ -110,6 +154,10 @@ end_sound_servers() { # folders...
     if [ -f "$folder/recording.pid" ]; then stop_recording "$folder"; fi
     if [ -f "$folder/forwarder.pid" ]; then kill "$(cat "$folder/forwarder.pid")" 2>/dev/null || true; fi
     if [ -f "$folder/server.pid" ]; then kill_sound_server "$folder"; fi
+    if [ -f "$folder/pipewire.pids" ]; then
+      kill $(cat "$folder/pipewire.pids") 2>/dev/null || true
+      rm -f "$folder/pipewire.pids"
+    fi
   done
 }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The README's recipe for sound over SSH, for real: an sshd of the test's own on 127.0.0.1 (its
-# own port, host key, user key and configuration), a PulseAudio server that hands its clients
-# shared memory, as a desktop's does, and in a tmux pane
+# own port, host key, user key and configuration), a sound server at the player's end, and in
+# a tmux pane
 #   ssh -t -R SOCKET:$XDG_RUNTIME_DIR/pulse/native 127.0.0.1 PULSE_SERVER=unix:SOCKET molventarik
-# The game, on the far side of the connection, turns the shared memory off itself (a forwarded
-# socket cannot carry it), and its melody is heard on the server's sink; it says nothing about
-# being silent. Usage: terminal-sound-ssh.sh GAME_BINARY. Exit 77 when sshd, ssh, tmux,
-# pulseaudio, parec or python3 is missing.
+# The server is PulseAudio, handing its clients shared memory as a desktop's does, or PipeWire
+# with its PulseAudio server. The game, on the far side of the connection, turns the shared
+# memory off itself (a forwarded socket cannot carry it), and its melody is heard on the
+# server's sink; it says nothing about being silent.
+# Usage: terminal-sound-ssh.sh GAME_BINARY pulseaudio|pipewire. Exit 77 when sshd, ssh, tmux,
+# the server, parec or python3 is missing.
 set -euo pipefail
 
 here=$(dirname "$0")
@@ -16,6 +18,8 @@ sshd=$(command -v sshd || echo /usr/sbin/sshd)
 command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 77; }
 source "$here/sound-server.bash"
 sound_tools_present || { echo "skipped: pulseaudio, parec or python3 is not installed"; exit 77; }
+kind=${2:-pulseaudio}
+[ "$kind" = pulseaudio ] || pipewire_present || { echo "skipped: pipewire, pipewire-pulse or wireplumber is not installed"; exit 77; }
 unset PULSE_SERVER PULSE_CLIENTCONFIG SSH_CONNECTION MOLVENTARIK_SOUND SDL_AUDIODRIVER
 source "$here/tmux-session.bash" "$1" terminal-sound-ssh
 server=$work/server
@@ -48,7 +52,11 @@ mkdir -p /run/sshd 2>/dev/null || true
 wait_until 10 "sshd did not start: $(tail -3 "$work/sshd.log" 2>/dev/null)" \
   python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)"
 
-start_sound_server "$server" shared-memory || fail "no sound server"
+if [ "$kind" = pipewire ]; then
+  start_pipewire_server "$server" || fail "no PipeWire"
+else
+  start_sound_server "$server" shared-memory || fail "no sound server"
+fi
 keep_sink_running "$server"
 record_sound_server "$server" "$work/heard.raw"
 
@@ -86,4 +94,4 @@ tmux_ send-keys -t game 2 Enter
 wait_for_file "$work/game/status" 20
 [ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
 ! screen_of game | grep -q "molventarik:" || fail "the game heard through ssh -R says it was silent"
-echo "terminal host over ssh -R: the game heard through the forwarded socket, as the README's recipe says"
+echo "terminal host over ssh -R to $kind: the game heard through the forwarded socket, as the README's recipe says"
