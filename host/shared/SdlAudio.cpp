@@ -302,8 +302,9 @@ private:
     // a sink still playing what it had rendered ahead) stands that long behind its own clock
     // when it asks again. What it missed stays missed: it is taken unheard, through the
     // callback's own buffer, and the device plays on from where the sequence's timeline is now,
-    // as the game's timing has gone on meanwhile. Less than that is what a late callback or a
-    // fresh stream's first fill shows, and is played as it comes.
+    // as the game's timing has gone on meanwhile. Less far behind than the server's buffer and
+    // the lead is what a late callback or a fresh stream's first fill shows, and is played as it
+    // comes.
     void catchUp(console::Nanoseconds start, std::span<std::int16_t> scratch)
     {
         const std::optional<std::int64_t> due = m_clock.positionAt(start);
