@@ -520,7 +520,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
             continue;
         }
         const std::size_t audible = audibleLength(expected);
-        const std::size_t gaps = unexpectedSilences({ first, last }, run);
+        const std::size_t gaps = unexpectedSilences({ first, last }, run) + wave::holdsIn({ first, last }, expected);
         silences += gaps;
         const bool cut = static_cast<std::size_t>(last - first) < audible;
         if (cut)
@@ -533,7 +533,7 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
         if (gaps == 0 && !cut)
             runError = std::max(runError, analysis.largestSampleError());
         if (gaps > 0 || analysis.largestSampleError() > 0 || !analysis.problems.empty()) {
-            std::printf("  play %zu, %s, at %.2f s of the recording: %zu silences inside a sound\n", play, piece,
+            std::printf("  play %zu, %s, at %.2f s of the recording: %zu silences or holds inside a sound\n", play, piece,
                 static_cast<double>(first - samples.begin()) / rate, gaps);
             report(piece, analysis);
         }
@@ -541,18 +541,17 @@ void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
     }
     std::printf("  %zu sounds in %zu runs (%zu planned), %zu pieces found in the recording, %zu of them sample for sample as rendered\n",
         recorder.sounds.size(), runs.size(), planned, heardRuns, exact);
-    std::printf("  in the recording: %zu silences inside a sound, %zu runs shortened; pieces begun afresh partway: %zu;"
+    std::printf("  in the recording: %zu silences or holds inside a sound, %zu runs shortened; pieces begun afresh partway: %zu;"
                 " late sounds at the device: %lld\n",
         silences, shortened, begunAfresh, static_cast<long long>(sinkUnderruns));
     std::printf("  sound server dropouts in %d plays: %zu (goal 0)\n", plays, silences + shortened + begunAfresh);
     std::printf("  largest boundary error inside a run without a dropout: %lld samples (goal 0)\n", static_cast<long long>(runError));
     if (running.empty() && reopened.empty())
         return;
-    std::vector<double> all = running;
-    all.insert(all.end(), reopened.begin(), reopened.end());
-    std::printf("  delay from a run's first tone call to its first sample at the server: %.1f ms at most (goal <= 150 ms);"
-                " median %.0f ms with the device running, %.0f ms reopened\n",
-        *std::max_element(all.begin(), all.end()), median(running), median(reopened));
+    const auto largest = [](const std::vector<double>& delays) { return delays.empty() ? 0 : *std::max_element(delays.begin(), delays.end()); };
+    std::printf("  delay from a run's first tone call to its first sample at the server: %.1f ms at most with the device running"
+                " (goal <= 150 ms), %.1f ms reopened (goal <= 250 ms); median %.0f ms running, %.0f ms reopened\n",
+        largest(running), largest(reopened), median(running), median(reopened));
 }
 
 } // namespace

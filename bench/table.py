@@ -121,6 +121,11 @@ terminal = run(["bench/measure-terminal.sh", game])
 row("terminal: CPU while waiting for a key", find(r"while waiting for a key: ([\d.]+ ms of processor per second)", terminal), "essentially none")
 row("terminal: bytes to echo one character", find(r"echo of one typed character: (\d+ bytes)", terminal), "-")
 
+sound_processor = run(["bench/measure-sound-processor.sh", game])
+for where, goal in (("terminal host", "<= 1.5 % of a core"), ("window host", "<= 2 % of a core"), ("pacat playing a square wave", "-")):
+    row(f"sound: processor per second of sound, {where}",
+        find(rf"^sound, {where}.*?: ([\d.]+ ms of processor per second of sound \([\d.]+ % of one core\))", sound_processor), goal)
+
 # The sound servers' sections, each under its own heading: PulseAudio and PipeWire, each as it
 # starts and with its threads real-time; every core busy throughout, 20 plays of each piece.
 servers = re.split(r"^--- (.+) ---$", run(["bench/measure-sound-server.sh", f"{build}/bench/measure-audio"]), flags=re.MULTILINE)
@@ -131,8 +136,10 @@ for name, output in zip(servers[1::2], servers[2::2]):
     row(f"{name}: dropouts in 20 plays, all cores busy", find(r"sound server dropouts in \d+ plays: (\d+)", output), "0")
     row(f"{name}: largest boundary error inside a run", find(r"largest boundary error inside a run without a dropout: (\d+ samples)", output),
         "0 samples")
-    row(f"{name}: tone call to its first sample there, worst", find(r"first sample at the server: ([\d.]+ ms) at most", output),
+    row(f"{name}: tone call to its first sample there, worst, running", find(r"first sample at the server: ([\d.]+ ms) at most", output),
         "<= 150 ms")
+    row(f"{name}: the same for the first sound after an opening", find(r"first sample at the server: .*?, ([\d.]+ ms) reopened \(goal", output),
+        "<= 250 ms")
     row(f"{name}: pieces heard sample for sample as rendered", find(r"(\d+ of them) sample for sample", output), "all 60")
     row(f"{name}: game's thread woke up late, at most", find(r"woke up at most ([\d.]+ ms) late", output), "-")
     row(f"{name}: processor time the hypervisor took meanwhile", find(r"\(steal\) meanwhile: ([\d.]+ %)", output), "-")

@@ -72,4 +72,34 @@ TEST(AudioOutput, SaysOnceThatThereWasNoDevice)
     EXPECT_EQ(told.find("molventarik:", 1), std::string::npos);
 }
 
+// Every line of a notice fits an 80-column terminal, whatever the cause it names.
+void expectLinesWithinEightyColumns(const std::string& notice)
+{
+    std::size_t start = 0;
+    while (start < notice.size()) {
+        const std::size_t end = notice.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the notice does not end its last line";
+        EXPECT_LE(end - start, 80u) << notice.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+// With the ALSA driver to fall back to, SDL's error would be ALSA's ("Connection refused" from
+// its PulseAudio plugin); the notice names the server the player named, and what it said.
+TEST(AudioOutput, NamesTheSoundServersOwnErrorInLinesOfEightyColumns)
+{
+    const std::string server = "unix:/nonexistent/molventarik/a/folder/long/enough/to/fill/a/line/native";
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("PULSE_SERVER", server.c_str(), 1);
+    const host::AudioOutput output = host::AudioOutput::open();
+    unsetenv("PULSE_SERVER");
+    std::string unwrapped = output.notice();
+    for (std::size_t at; (at = unwrapped.find("\n  ")) != std::string::npos;)
+        unwrapped.replace(at, 3, " ");
+    EXPECT_NE(unwrapped.find("the sound server " + server + " in PULSE_SERVER: Connection refused"), std::string::npos)
+        << output.notice();
+    expectLinesWithinEightyColumns(output.notice());
+    expectLinesWithinEightyColumns(host::AudioOutput::open({ ssh, nullptr, nullptr, nullptr }).notice());
+}
+
 } // namespace

@@ -179,4 +179,34 @@ INSTANTIATE_TEST_SUITE_P(Tones, SpectrumTest,
         SpectrumCase { 1568 }, SpectrumCase { 440 }),
     testsupport::CasePrinted());
 
+// A hold: the wave stuck at one level for a while, as a sound server that ran dry plays it.
+// The recording's scanner finds each, and none in the run as rendered or cut short.
+struct HoldCase {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::size_t>> held; // first sample, length
+    std::size_t expected;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct HoldTest : ::testing::TestWithParam<HoldCase> { };
+
+TEST_P(HoldTest, EveryHoldInTheHeardRunIsFound)
+{
+    const std::vector<Sound> run = { { 0, 100, 1139 }, { 100, 100, 760 } };
+    const std::vector<std::int16_t> rendered = console::renderRun(run, rate);
+    std::vector<std::int16_t> heard = rendered;
+    for (const auto& [first, length] : GetParam().held)
+        std::fill_n(heard.begin() + static_cast<std::ptrdiff_t>(first), length, heard[first]);
+    EXPECT_EQ(wave::holdsIn(heard, rendered), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HoldTest,
+    testing::Values(HoldCase { "none", {}, 0 }, HoldCase { "oneOf2Milliseconds", { { 3000, 96 } }, 1 },
+        HoldCase { "twoInDifferentTones", { { 1000, 161 }, { 12000, 83 } }, 2 }),
+    testsupport::CaseNamed());
+
 } // namespace

@@ -35,6 +35,7 @@ test_packages=(
   clang-format-19
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber
+  openssh-client openssh-server
 )
 # The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries; python3
 # puts the site into one page (and into a zip for make dist).

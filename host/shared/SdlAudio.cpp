@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <semaphore>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -34,7 +35,7 @@ constexpr int deviceRate = 48'000;
 // short (PipeWire's PulseAudio server reads the same; a player's own setting is kept). PipeWire
 // still ran 60 ms dry now and then with every core busy, even with all its threads real-time,
 // and 90 ms did not.
-constexpr const char* serverBufferMilliseconds = "90";
+constexpr int serverBufferMilliseconds = 90;
 // 20 ms a callback: a whole number of milliseconds, which keeps SDL's timer-driven drivers
 // (disk, dummy) at the real pace, and the pace of a device whose server went away.
 constexpr int callbackSamples = 960;
@@ -47,10 +48,18 @@ constexpr int callbackSamples = 960;
 // first sample at the server that makes the lead and most of the server's buffer, under
 // 150 ms: inaudible in a game whose sounds answer no key, where a gap in the melody is not.
 constexpr std::int64_t leadSamples = deviceRate * 7 / 100;
-// A stream that has just opened takes its first callback and most of a second one at once, to
-// fill the sound server's buffer, and then stands where a running one would stand three
-// quarters of a callback after the sample it began with.
-constexpr std::int64_t startOfAFreshStream = callbackSamples * 3 / 4;
+// A stream that has just opened takes a callback after another at once until the sound
+// server's buffer is full (four of them, 80 ms, into PulseAudio's 90 ms), and then stands where
+// a running one stands after handing out as much; the next callback follows a callback's time
+// later. A run placed only the lead after the sample the stream began with had its first
+// samples handed out 19 ms after its tone call, and each later sound of a sweep as little
+// ahead of the game's thread, where a running device leaves 50 ms: too little for a thread
+// that wakes up late with every core busy. Placed from the end of the server's buffer, the
+// run has its whole lead.
+constexpr std::int64_t startOfAFreshStream = deviceRate * serverBufferMilliseconds / 1000;
+// A device further behind its clock than the sound server's buffer and the lead has missed
+// time that no buffer holds.
+constexpr std::int64_t missedTimeSamples = deviceRate * serverBufferMilliseconds / 1000 + leadSamples;
 constexpr auto callbackTime = std::chrono::milliseconds(callbackSamples * 1000 / deviceRate);
 
 // The audio libraries below SDL write their complaints about missing devices to standard error,
@@ -126,7 +135,7 @@ public:
     bool open(std::string* failure)
     {
         const QuietStandardError quiet;
-        setenv("PULSE_LATENCY_MSEC", serverBufferMilliseconds, 0);
+        setenv("PULSE_LATENCY_MSEC", std::to_string(serverBufferMilliseconds).c_str(), 0);
         m_initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!m_initialised || !replaceDevice()) {
             if (failure)
@@ -227,7 +236,12 @@ private:
                 else
                     m_idleReported = false;
             }
-            if ((m_standingIn || deviceLost()) && Clock::now() >= nextTry) {
+            if (Clock::now() < nextTry)
+                continue;
+            // Moved on whether or not there was anything to try: a time already past would end
+            // every wait at once, and the thread would take a whole core while a device plays.
+            nextTry = Clock::now() + retryTime;
+            if (m_standingIn || deviceLost()) {
                 const QuietStandardError quiet;
                 if (!replaceDevice() && deviceLost())
                     standInForTheDevice();
@@ -272,6 +286,7 @@ private:
         auto* samples = reinterpret_cast<std::int16_t*>(stream);
         const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
         const console::Nanoseconds start = monotonicNow();
+        self->catchUp(start, { samples, count });
         const std::int64_t first = self->devicePosition();
         self->fill({ samples, count });
         // Once SDL has given the device up, its callbacks keep no time of the device's.
@@ -281,6 +296,23 @@ private:
             self->m_idleReported = true;
             self->m_wake.release();
         }
+    }
+
+    // A device that took nothing for a while (a stream its server held up, one that opened on
+    // a sink still playing what it had rendered ahead) stands that long behind its own clock
+    // when it asks again. What it missed stays missed: it is taken unheard, through the
+    // callback's own buffer, and the device plays on from where the sequence's timeline is now,
+    // as the game's timing has gone on meanwhile. Less far behind than the server's buffer and
+    // the lead is what a late callback or a fresh stream's first fill shows, and is played as it
+    // comes.
+    void catchUp(console::Nanoseconds start, std::span<std::int16_t> scratch)
+    {
+        const std::optional<std::int64_t> due = m_clock.positionAt(start);
+        if (!due || *due - devicePosition() <= missedTimeSamples)
+            return;
+        const auto size = static_cast<std::int64_t>(scratch.size());
+        while (devicePosition() + size <= *due)
+            fill(scratch);
     }
 
     // Between callbacks the device is partway through playing what the last one handed out:

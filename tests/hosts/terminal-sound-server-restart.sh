@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A sound server that goes away and comes back, as a desktop's does when its sound restarts: in
 # the terminal host under tmux, the server is killed during the title melody and started again
-# a second and a half later. The game goes on, silently meanwhile, without a hang or a crash;
-# the melody is heard again from the new server on, and the next sound after it (the falling
-# sweep after five wrong guesses) is heard whole on the recording of the new server's sink.
+# 1.3 s later. The game goes on, silently meanwhile, without a hang or a crash. What the server
+# missed stays missed: once it is back, the melody's notes are heard at the melody's pace from
+# where the game's timeline is, so that the last of them ends within 100 ms of the prompt that
+# follows the melody, not the outage's length after it; and the next sound (the falling sweep
+# after five wrong guesses) is heard whole on the recording of the new server's sink.
 # Usage: terminal-sound-server-restart.sh GAME_BINARY. Exit 77 when tmux, pulseaudio, parec or
 # python3 is missing.
 set -euo pipefail
@@ -24,7 +26,7 @@ record_sound_server "$server" "$work/before.raw"
 mkdir -p "$work/game"
 panes+=(game)
 tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio -e "PULSE_SERVER=$(sound_server_address "$server")" \
-  -e "XDG_RUNTIME_DIR=$server" "$work/run.sh $work/game"
+  -e "XDG_RUNTIME_DIR=$server" -e "HOME=$work/game" "$work/run.sh $work/game"
 
 # Into the melody: the server has played some of it.
 deadline=$((SECONDS + 30))
@@ -36,15 +38,50 @@ kill_sound_server "$server"
 stop_recording "$server"
 screen_of game | grep -q "Bitte Taste drücken!" && fail "the melody was over before the server went away"
 
-# A second and a half without a server (the outage is the scenario, not a wait for the game),
-# then the server again while the melody goes on: its notes from there on are heard.
-sleep 1.5
+# 1.3 s without a server (the outage is the scenario, not a wait for the game), then the
+# server again while the melody goes on: its notes from there on are heard.
+sleep 1.3
 [ ! -e "$work/game/status" ] || fail "the game ended when the server went away"
 start_sound_server "$server" || fail "the sound server did not start again"
 make_server_real_time "$server"
-keep_sink_running "$server"
 record_sound_server "$server" "$work/after.raw"
-wait_for game "Bitte Taste drücken!" 40
+keep_sink_running "$server"
+# The recording's length when the prompt appears is where the melody should have ended on it.
+deadline=$((SECONDS + 40))
+until screen_of game | grep -q "Bitte Taste drücken!"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the melody did not end"
+  sleep 0.02
+done
+at_prompt=$(($(stat -c %s "$work/after.raw") / 2))
+sleep 1
+head -c $(((at_prompt + 48000) * 2)) "$work/after.raw" >"$work/melody.raw"
+# The notes heard after the outage, each begun after a silence: after the first two (what the
+# new stream took before its sink was ready, and the note it went on in) each 299 ticks after
+# the one before (24634 or 24635 samples); and how long after the prompt the last one's tone
+# ends (in the melody's timing it ends 37 ticks, 63.5 ms, before it, and reaches the sink up to
+# the device's lead and the server's buffer later).
+notes=$(python3 - "$work/melody.raw" "$at_prompt" <<'PY'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+onsets, n = [], 0
+while n < len(samples):
+    if samples[n] == 0:
+        n += 1
+        continue
+    onsets.append(n)
+    while n < len(samples) and samples[n] != 0:
+        n += 1
+    end = n
+spacing = [b - a for a, b in zip(onsets[2:], onsets[3:])]
+print(len(onsets), "paced" if all(s in (24634, 24635) for s in spacing) else "unpaced:" + ",".join(map(str, spacing)),
+      round((end - int(sys.argv[2])) / 48))
+PY
+)
+read -r heard pace ending <<<"$notes"
+echo "after the outage: $heard notes heard, $pace, the last ending $ending ms after the prompt"
+[ "$heard" -ge 8 ] || fail "only $heard notes of the melody were heard after the server came back"
+[ "$pace" = paced ] || fail "the notes after the outage did not follow at the melody's pace: $pace"
+[ "$ending" -le 100 ] || fail "the melody's last note ended $ending ms after the prompt, not within 100 ms"
 
 tmux_ send-keys -t game Space
 wait_for game "SPIELANLEITUNG:" 10
@@ -67,4 +104,4 @@ tmux_ send-keys -t game 2 Enter
 wait_for_file "$work/game/status" 20
 [ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
 [ "$(sounding_samples "$work/after.raw")" -gt "$falling_sweep" ] || fail "the melody was not heard again once the server was back"
-echo "terminal host: the server went away during the melody and came back; the game went on and its next sound was heard whole"
+echo "terminal host: the server went away during the melody and came back; the notes after it were on time, and the next sound was heard whole"

@@ -6,7 +6,9 @@
 # - in an SSH session with no sound server forwarded, it plays silently although a server is
 #   there (its sink's recording stays silent), and says after the game how to hear it;
 # - in the same session, asked for its sound with MOLVENTARIK_SOUND=on, it plays it and says
-#   nothing.
+#   nothing;
+# - with PULSE_SERVER naming a server that takes the connection and never answers, it starts
+#   all the same, plays silently, and says that the server did not answer.
 # The game's screen never shows any of it. Usage: terminal-sound.sh GAME_BINARY
 # Exit 77 when tmux, pulseaudio, parec or python3 is missing.
 set -euo pipefail
@@ -18,12 +20,23 @@ sound_tools_present || { echo "skipped: pulseaudio, parec or python3 is not inst
 # The panes' environment is only what each is given below.
 unset PULSE_SERVER SSH_CONNECTION MOLVENTARIK_SOUND SDL_AUDIODRIVER XDG_RUNTIME_DIR
 source "$here/tmux-session.bash" "$1" terminal-sound
-trap 'end_sound_servers "$work/remote-server" "$work/asked-server"; end_tmux_session' EXIT
+mute_server=
+trap 'end_sound_servers "$work/remote-server" "$work/asked-server"; [ -z "$mute_server" ] || kill "$mute_server"; end_tmux_session' EXIT
 
 start_sound_server "$work/remote-server" || fail "no sound server"
 start_sound_server "$work/asked-server" || fail "no sound server"
 record_sound_server "$work/remote-server" "$work/remote.raw"
 record_sound_server "$work/asked-server" "$work/asked.raw"
+python3 -c '
+import socket, sys
+listening = socket.socket(socket.AF_UNIX)
+listening.bind(sys.argv[1])
+listening.listen(8)
+taken = []
+while True:
+    taken.append(listening.accept()[0])' "$work/mute-server" &
+mute_server=$!
+wait_until 10 "the server that never answers did not start" test -S "$work/mute-server"
 
 start_with() { # name environment...
   local name=$1
@@ -38,7 +51,8 @@ ssh_session="SSH_CONNECTION=192.0.2.1 50022 192.0.2.2 22"
 start_with nodevice SDL_AUDIODRIVER=pulseaudio "PULSE_SERVER=unix:$work/nowhere/native" "XDG_RUNTIME_DIR=$work/nowhere"
 start_with remote "$ssh_session" "XDG_RUNTIME_DIR=$work/remote-server"
 start_with asked "$ssh_session" "XDG_RUNTIME_DIR=$work/asked-server" MOLVENTARIK_SOUND=on
-games=(nodevice remote asked)
+start_with mute "PULSE_SERVER=unix:$work/mute-server" "XDG_RUNTIME_DIR=$work/nowhere" "HOME=$work/mute"
+games=(nodevice remote asked mute)
 
 # The melody takes 14.4 s, heard or not, from the title until it asks for a key.
 declare -A titled=() prompted=()
@@ -83,6 +97,18 @@ stop_recording "$work/asked-server"
 notices() { screen_of "$1" | grep -c "^molventarik: the game was silent" || true; }
 [ "$(notices nodevice)" = 1 ] || fail "without a device the game did not say so once after the game"
 screen_of nodevice | grep -q "no audio device could be opened" || fail "the notice does not say there was no device"
+# The server named in PULSE_SERVER and its own answer, however the lines fall.
+screen_of nodevice | tr '\n' ' ' | sed 's/   */ /g' |
+  grep -qF "the sound server unix:$work/nowhere/native in PULSE_SERVER: Connection refused" ||
+  fail "the notice does not name the sound server and its answer"
+[ "$(notices mute)" = 1 ] || fail "with a server that never answers the game did not say once that it was silent"
+screen_of mute | tr '\n' ' ' | sed 's/   */ /g' | grep -qF "in PULSE_SERVER: it did not answer within two seconds" ||
+  fail "the notice does not say that the server did not answer"
+# Each line of the notices within the 80-column pane, which joins back what it wrapped.
+for game in nodevice remote mute; do
+  wide=$(tmux_ capture-pane -p -J -t "$game" | sed -n '/^molventarik:/,$p' | sed 's/ *$//' | awk 'length($0) > 80')
+  [ -z "$wide" ] || fail "the $game notice has a line wider than 80 columns: $wide"
+done
 [ "$(notices remote)" = 1 ] || fail "in the SSH session the game did not say once that it was silent"
 screen_of remote | grep -q "PULSE_SERVER" || fail "the SSH notice does not say how to hear the sound"
 [ "$(notices asked)" = 0 ] || fail "the game asked for its sound still says it was silent"
@@ -90,4 +116,4 @@ screen_of remote | grep -q "PULSE_SERVER" || fail "the SSH notice does not say h
 [ "$(sounding_samples "$work/remote.raw")" = 0 ] || fail "the SSH session's game sounded on the machine logged into"
 # The melody, the falling sweep: sound the recording holds from the game asked to play it.
 [ "$(sounding_samples "$work/asked.raw")" -gt 480000 ] || fail "the game asked for its sound was not heard"
-echo "terminal host: silent without a device and over SSH, saying so once after the game; heard when asked"
+echo "terminal host: silent without a device, over SSH and with a server that never answers, saying so once after the game; heard when asked"

@@ -245,4 +245,33 @@ inline Analysis analyse(std::span<const std::int16_t> samples, std::span<const c
     return analysis;
 }
 
+// The longest the wave stays at one level other than silence.
+inline std::size_t longestLevel(std::span<const std::int16_t> samples)
+{
+    std::size_t longest = 0;
+    for (std::size_t n = 0, length = 0; n < samples.size(); ++n) {
+        length = n > 0 && samples[n] == samples[n - 1] ? length + 1 : 1;
+        if (samples[n] != 0)
+            longest = std::max(longest, length);
+    }
+    return longest;
+}
+
+// Holds in what was heard of a rendered run: the wave stuck at one level other than silence for
+// longer than the rendered run ever stays at one, as a server that ran dry and repeats its last
+// sample plays it. A level a sample or two longer is a boundary a sample off, which the
+// analysis above measures.
+inline std::size_t holdsIn(std::span<const std::int16_t> heard, std::span<const std::int16_t> rendered)
+{
+    constexpr std::size_t boundarySlack = 2;
+    const std::size_t longest = longestLevel(rendered) + boundarySlack;
+    std::size_t holds = 0;
+    for (std::size_t n = 0, length = 0; n < heard.size(); ++n) {
+        length = n > 0 && heard[n] == heard[n - 1] ? length + 1 : 1;
+        if (heard[n] != 0 && length == longest + 1)
+            ++holds;
+    }
+    return holds;
+}
+
 } // namespace wave

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Sound over SSH as the game's notice tells it, in the terminal host under tmux: a PulseAudio
+# server that hands its clients shared memory, as a desktop's does, reached through a socket
+# that carries its bytes and no file descriptors, as `ssh -R` forwards one; the game in an SSH
+# session with PULSE_SERVER naming that socket and nothing else set. A client that keeps the
+# shared memory on is refused there ("Protocol error"); the game turns it off itself, its
+# melody is heard on the server's sink, and it says nothing about being silent.
+# Usage: terminal-sound-forwarded.sh GAME_BINARY. Exit 77 when tmux, pulseaudio, parec or
+# python3 is missing.
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 77; }
+here=$(dirname "$0")
+source "$here/sound-server.bash"
+sound_tools_present || { echo "skipped: pulseaudio, parec or python3 is not installed"; exit 77; }
+unset PULSE_SERVER PULSE_CLIENTCONFIG SSH_CONNECTION MOLVENTARIK_SOUND SDL_AUDIODRIVER XDG_RUNTIME_DIR
+source "$here/tmux-session.bash" "$1" terminal-sound-forwarded
+server=$work/server
+trap 'end_sound_servers "$server"; end_tmux_session' EXIT
+
+start_sound_server "$server" shared-memory || fail "no sound server"
+forward_sound_server "$server" "$work/pulse-forwarded" || fail "the server's socket was not forwarded"
+refused() {
+  for _ in 1 2 3; do
+    [[ "$(HOME=$work PULSE_SERVER=unix:$work/pulse-forwarded pactl info 2>&1)" == *"Protocol error"* ]] && return 0
+  done
+  return 1
+}
+refused || fail "a client that keeps shared memory on was not refused through the forwarded socket"
+keep_sink_running "$server"
+record_sound_server "$server" "$work/heard.raw"
+
+# An SSH session with no desktop's runtime folder: the forwarded socket is all there is to find.
+mkdir -p "$work/game"
+panes+=(game)
+tmux_ new-session -d -s game -x 80 -y 25 -e "SSH_CONNECTION=192.0.2.1 50022 192.0.2.2 22" \
+  -e "PULSE_SERVER=unix:$work/pulse-forwarded" -e "XDG_RUNTIME_DIR=$work/nothing" -e "HOME=$work/game" "$work/run.sh $work/game"
+wait_for game "Bitte Taste drücken!" 60
+# The melody's seven eighths of 14.4 s.
+[ "$(sounding_samples "$work/heard.raw")" -gt $((48000 * 12)) ] ||
+  fail "the melody was not heard through the forwarded socket: $(sounding_samples "$work/heard.raw") samples"
+
+# Five guesses of 0 lose the round, and 2 ends the game.
+tmux_ send-keys -t game Space
+wait_for game "SPIELANLEITUNG:" 10
+tmux_ send-keys -t game Space
+for guess in 1 2 3 4 5; do
+  wait_for game "Bitte raten Sie die Zahl: *$" 10
+  tmux_ send-keys -t game 0 Enter
+  [ "$guess" = 5 ] || wait_for game "^Leider zu klein!" 10
+done
+wait_for game "Noch ein Spiel" 30
+tmux_ send-keys -t game 2 Enter
+wait_for_file "$work/game/status" 20
+[ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
+! screen_of game | grep -q "molventarik:" || fail "the game heard through the forwarded socket says it was silent"
+echo "terminal host: heard through a socket forwarded as ssh -R forwards one"
