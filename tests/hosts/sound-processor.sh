@@ -7,6 +7,7 @@
 # sink's recording meanwhile, so that the device was really playing.
 # Usage: sound-processor.sh GAME_BINARY terminal|window. Exit 77 when a tool is missing.
 set -euo pipefail
+source "$(dirname "$0")/facts.bash"
 
 here=$(dirname "$0")
 source "$here/sound-server.bash"
@@ -55,7 +56,7 @@ terminal)
   wait_for game "MOLVENTARIK" 20
   wait_for_file "$work/game/pid" 10
   pid=$(cat "$work/game/pid")
-  still_in_the_melody() { ! screen_of game | grep -q "Bitte Taste drücken!"; }
+  still_in_the_melody() { ! screen_of game | grep -q "$press_a_key"; }
   ;;
 window)
   source "$here/window-session.bash" "$1"
@@ -75,7 +76,7 @@ window)
   wait_for_window || fail "no window appeared"
   wait_for_screen 'MOLVENTARIK' 200 || fail "the title was not shown"
   pid=$game_pid
-  still_in_the_melody() { read_screen && ! grep -q 'Bitte Taste dr' "$work/cells"; }
+  still_in_the_melody() { read_screen && ! grep -q "$press_a_key" "$work/cells"; }
   ;;
 *)
   echo "usage: sound-processor.sh GAME_BINARY terminal|window"

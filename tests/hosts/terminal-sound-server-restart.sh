@@ -36,7 +36,7 @@ until [ -s "$work/before.raw" ] && [ "$(sounding_samples "$work/before.raw")" -g
 done
 kill_sound_server "$server"
 stop_recording "$server"
-screen_of game | grep -q "Bitte Taste drücken!" && fail "the melody was over before the server went away"
+screen_of game | grep -q "$press_a_key" && fail "the melody was over before the server went away"
 
 # 1.3 s without a server (the outage is the scenario, not a wait for the game), then the
 # server again while the melody goes on: its notes from there on are heard.
@@ -48,7 +48,7 @@ record_sound_server "$server" "$work/after.raw"
 keep_sink_running "$server"
 # The recording's length when the prompt appears is where the melody should have ended on it.
 deadline=$((SECONDS + 40))
-until screen_of game | grep -q "Bitte Taste drücken!"; do
+until screen_of game | grep -q "$press_a_key"; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the melody did not end"
   sleep 0.02
 done
@@ -87,15 +87,15 @@ tmux_ send-keys -t game Space
 wait_for game "SPIELANLEITUNG:" 10
 tmux_ send-keys -t game Space
 for guess in 1 2 3 4 5; do
-  wait_for game "Bitte raten Sie die Zahl: *$" 10
+  wait_for game "${guess_prompt% } *$" 10
   tmux_ send-keys -t game 0 Enter
-  [ "$guess" = 5 ] || wait_for game "^Leider zu klein!" 10
+  [ "$guess" = 5 ] || wait_for game "^$too_small" 10
 done
-wait_for game "Noch ein Spiel" 30
+wait_for game "${play_again_prompt%% (*}" 30
 # The sweep's last samples reach the sink the device's lead and the server's buffer after the
 # game has gone on to its question.
 deadline=$((SECONDS + 10))
-falling_sweep=218987 # samples at 48 kHz: its sounds' ticks, gliding from one to the next
+falling_sweep=$falling_sweep_samples # at 48 kHz: its sounds' ticks, gliding from one to the next
 until [ "$(sound_stretches "$work/after.raw" | cut -d' ' -f1)" = "$falling_sweep" ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the falling sweep after the server came back was not heard whole: stretches $(sound_stretches "$work/after.raw" | cut -c1-200)"
   sleep 0.2

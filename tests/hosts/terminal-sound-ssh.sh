@@ -75,9 +75,9 @@ chmod +x "$work/game/ssh.sh"
 tmux_ new-session -d -s game -x 80 -y 25 "$work/game/ssh.sh"
 
 wait_for game "MOLVENTARIK" 30
-wait_for game "Bitte Taste drücken!" 60
-# The melody's seven eighths of 14.4 s.
-[ "$(sounding_samples "$work/heard.raw")" -gt $((48000 * 12)) ] ||
+wait_for game "$press_a_key" 60
+# Seven eighths of the melody.
+[ "$(sounding_samples "$work/heard.raw")" -gt $((melody_ticks * 7 / 8 * sample_rate * 2048 / 1193182)) ] ||
   fail "the melody was not heard through ssh -R: $(sounding_samples "$work/heard.raw") samples"
 
 # Five guesses of 0 lose the round, and 2 ends the game.
@@ -85,11 +85,11 @@ tmux_ send-keys -t game Space
 wait_for game "SPIELANLEITUNG:" 10
 tmux_ send-keys -t game Space
 for guess in 1 2 3 4 5; do
-  wait_for game "Bitte raten Sie die Zahl: *$" 10
+  wait_for game "${guess_prompt% } *$" 10
   tmux_ send-keys -t game 0 Enter
-  [ "$guess" = 5 ] || wait_for game "^Leider zu klein!" 10
+  [ "$guess" = 5 ] || wait_for game "^$too_small" 10
 done
-wait_for game "Noch ein Spiel" 30
+wait_for game "${play_again_prompt%% (*}" 30
 tmux_ send-keys -t game 2 Enter
 wait_for_file "$work/game/status" 20
 [ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"

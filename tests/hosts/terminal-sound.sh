@@ -54,7 +54,7 @@ start_with asked "$ssh_session" "XDG_RUNTIME_DIR=$work/asked-server" MOLVENTARIK
 start_with mute "PULSE_SERVER=unix:$work/mute-server" "XDG_RUNTIME_DIR=$work/nowhere" "HOME=$work/mute"
 games=(nodevice remote asked mute)
 
-# The melody takes 14.4 s, heard or not, from the title until it asks for a key.
+# The melody takes its time, heard or not, from the title until it asks for a key.
 declare -A titled=() prompted=()
 deadline=$((SECONDS + 90))
 while [ ${#prompted[@]} -lt ${#games[@]} ]; do
@@ -62,13 +62,13 @@ while [ ${#prompted[@]} -lt ${#games[@]} ]; do
   for game in "${games[@]}"; do
     screen=$(screen_of "$game")
     [ -n "${titled[$game]:-}" ] || ! grep -q "MOLVENTARIK" <<<"$screen" || titled[$game]=$EPOCHREALTIME
-    [ -n "${prompted[$game]:-}" ] || ! grep -q "Bitte Taste drücken!" <<<"$screen" || prompted[$game]=$EPOCHREALTIME
+    [ -n "${prompted[$game]:-}" ] || ! grep -q "$press_a_key" <<<"$screen" || prompted[$game]=$EPOCHREALTIME
   done
   sleep 0.1
 done
 for game in "${games[@]}"; do
   melody=$(python3 -c "print(f'{${prompted[$game]} - ${titled[$game]:-0}:.1f}')")
-  python3 -c "import sys; sys.exit(0 if $melody >= 14.0 else 1)" || fail "$game: the melody took $melody s, not its 14.4 s"
+  python3 -c "import sys; sys.exit(0 if $melody >= $melody_seconds - 0.4 else 1)" || fail "$game: the melody took $melody s, not its $melody_seconds s"
 done
 
 # Five guesses of 0 lose the round (with the falling sweep), and 2 ends the game.
@@ -77,13 +77,13 @@ for game in "${games[@]}"; do
   wait_for "$game" "SPIELANLEITUNG:" 10
   tmux_ send-keys -t "$game" Space
   for guess in 1 2 3 4 5; do
-    wait_for "$game" "Bitte raten Sie die Zahl: *$" 10
+    wait_for "$game" "${guess_prompt% } *$" 10
     tmux_ send-keys -t "$game" 0 Enter
-    [ "$guess" = 5 ] || wait_for "$game" "^Leider zu klein!" 10
+    [ "$guess" = 5 ] || wait_for "$game" "^$too_small" 10
   done
 done
 for game in "${games[@]}"; do
-  wait_for "$game" "Noch ein Spiel" 30
+  wait_for "$game" "${play_again_prompt%% (*}" 30
   ! screen_of "$game" | grep -q "molventarik:" || fail "$game shows the notice on the game's screen"
   tmux_ send-keys -t "$game" 2 Enter
 done

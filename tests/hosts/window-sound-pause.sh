@@ -4,6 +4,7 @@
 # lengths run side by side, each on an X server of its own.
 # Usage: window-sound-pause.sh GAME_BINARY [SECONDS]. Exit 77 when the X tools are missing.
 set -u
+source "$(dirname "$0")/facts.bash"
 export LC_ALL=C.UTF-8
 
 if [ $# -lt 2 ]; then
@@ -95,7 +96,7 @@ xdotool key Pause
 # The pause's length is what this test varies: it waits for nothing.
 sleep "$pause_seconds"
 xdotool key x # ends the pause, and is not kept
-if ! wait_for_screen 'Bitte Taste dr' 300; then
+if ! wait_for_screen "$press_a_key" 300; then
     echo "FAILED: pause of $pause_seconds s: the tune never ended"
     exit 1
 fi

@@ -3,6 +3,7 @@
 # guesses from a pipe, and once the window is gone says so, once, on standard error.
 # Usage: window-sound.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
+source "$(dirname "$0")/facts.bash"
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
@@ -21,7 +22,7 @@ printf '0\r0\r0\r0\r0\r2\r' | env -u SSH_CONNECTION -u MOLVENTARIK_SOUND SDL_AUD
     PULSE_SERVER="unix:$work/nowhere/native" XDG_RUNTIME_DIR="$work/nowhere" "$game_binary" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 wait_for_window || exit 1
-wait_for_screen 'Bitte Taste dr' 400 || exit 1
+wait_for_screen "$press_a_key" 400 || exit 1
 check "nothing is on standard error while the game plays" [ ! -s "$work/game.err" ]
 xdotool key shift
 wait_for_screen 'SPIELANLEITUNG' 50 || exit 1
