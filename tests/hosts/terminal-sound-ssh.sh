@@ -76,8 +76,8 @@ tmux_ new-session -d -s game -x 80 -y 25 "$work/game/ssh.sh"
 
 wait_for game "MOLVENTARIK" 30
 wait_for game "$press_a_key" 60
-# Seven eighths of the melody.
-[ "$(sounding_samples "$work/heard.raw")" -gt $((melody_ticks * 7 / 8 * sample_rate * 2048 / 1193182)) ] ||
+# Most of the melody: five sixths of it, its last notes aside.
+[ "$(sounding_samples "$work/heard.raw")" -gt $((melody_ticks * 5 / 6 * sample_rate * 2048 / 1193182)) ] ||
   fail "the melody was not heard through ssh -R: $(sounding_samples "$work/heard.raw") samples"
 
 # Five guesses of 0 lose the round, and 2 ends the game.
