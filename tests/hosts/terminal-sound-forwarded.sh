@@ -41,15 +41,7 @@ wait_for game "$press_a_key" 60
   fail "the melody was not heard through the forwarded socket: $(sounding_samples "$work/heard.raw") samples"
 
 # Five guesses of 0 lose the round, and 2 ends the game.
-tmux_ send-keys -t game Space
-wait_for game "SPIELANLEITUNG:" 10
-tmux_ send-keys -t game Space
-for guess in 1 2 3 4 5; do
-  wait_for game "${guess_prompt% } *$" 10
-  tmux_ send-keys -t game 0 Enter
-  [ "$guess" = 5 ] || wait_for game "^$too_small" 10
-done
-wait_for game "${play_again_prompt%% (*}" 30
+lose_a_round game
 tmux_ send-keys -t game 2 Enter
 wait_for_file "$work/game/status" 20
 [ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"

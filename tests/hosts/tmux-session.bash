@@ -158,3 +158,18 @@ guess_from_the_title() { # pane
   type_the_guess_50 "$1" wait_for ' *$' "$answer_in_utf8"
   [ "$(pane_flags "$1")" = "1 0" ] || fail "the game left the alternate screen"
 }
+
+# From the title's request for a key to the play-again question: the instructions, then five
+# guesses of 0, which lose the round (the secret is never 0).
+lose_a_round() { # pane
+  tmux_ send-keys -t "$1" Space
+  wait_for "$1" "SPIELANLEITUNG:" 10
+  tmux_ send-keys -t "$1" Space
+  local guess
+  for guess in 1 2 3 4 5; do
+    wait_for "$1" "${guess_prompt% } *$" 10
+    tmux_ send-keys -t "$1" 0 Enter
+    [ "$guess" = 5 ] || wait_for "$1" "^$too_small" 10
+  done
+  wait_for "$1" "${play_again_prompt%% (*}" 30
+}
