@@ -163,6 +163,24 @@ TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
     EXPECT_EQ(events, (std::vector<InputEvent> { altX, altX, altX }));
 }
 
+// F12 and Ctrl+F12 keep the screen, a picture or its text, and give the game nothing; once
+// for a held key. With Shift or Alt, F12 stays the game's key (the table above).
+TEST(SdlKeys, F12KeepsThePictureAndCtrlF12TheText)
+{
+    const std::pair<SDL_Keysym, SdlKeys::WindowCommand> cases[] = {
+        { keysym(SDL_SCANCODE_F12, SDLK_F12), SdlKeys::WindowCommand::SavePicture },
+        { keysym(SDL_SCANCODE_F12, SDLK_F12, ctrl), SdlKeys::WindowCommand::CopyText },
+    };
+    for (const auto& [key, command] : cases) {
+        SdlKeys keys;
+        console::HostEvents events;
+        EXPECT_EQ(keys.keyDown(key, false, events), command);
+        EXPECT_EQ(keys.keyDown(key, true, events), SdlKeys::WindowCommand::None);
+        keys.keyUp(key, events);
+        EXPECT_TRUE(events.empty());
+    }
+}
+
 TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
 {
     SdlKeys keys;

@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 build_packages=(
   make cmake g++ pkg-config
   libsdl2-dev
+  libpng-dev
   libncurses-dev
   console-data
   dpkg-dev file

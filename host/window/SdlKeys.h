@@ -31,7 +31,12 @@ console::PcKeyPress pcKeyOf(const SDL_Keysym& key);
 class SdlKeys {
 public:
     // What the window does itself with a key, instead of handing it to the game.
-    enum class WindowCommand { None, ToggleFullscreen };
+    // F12 keeps a picture of the screen, Ctrl+F12 puts its text on the clipboard; with Shift
+    // or Alt, F12 is the game's key.
+    enum class WindowCommand { None,
+        ToggleFullscreen,
+        SavePicture,
+        CopyText };
 
     WindowCommand keyDown(const SDL_Keysym& key, bool repeat, console::HostEvents& events);
     void keyUp(const SDL_Keysym& key, console::HostEvents& events);
