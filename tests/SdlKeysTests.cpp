@@ -163,22 +163,19 @@ TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
     EXPECT_EQ(events, (std::vector<InputEvent> { altX, altX, altX }));
 }
 
-// F12 and Ctrl+F12 keep the screen, a picture or its text, and give the game nothing; once
-// for a held key. With Shift or Alt, F12 stays the game's key (the table above).
-TEST(SdlKeys, F12KeepsThePictureAndCtrlF12TheText)
+// F12 alone keeps the screen and gives the game nothing, once for a held key. With a modifier
+// it stays the game's key (Shift+F12 in the table above).
+TEST(SdlKeys, F12KeepsTheScreen)
 {
-    const std::pair<SDL_Keysym, SdlKeys::WindowCommand> cases[] = {
-        { keysym(SDL_SCANCODE_F12, SDLK_F12), SdlKeys::WindowCommand::SavePicture },
-        { keysym(SDL_SCANCODE_F12, SDLK_F12, ctrl), SdlKeys::WindowCommand::CopyText },
-    };
-    for (const auto& [key, command] : cases) {
-        SdlKeys keys;
-        console::HostEvents events;
-        EXPECT_EQ(keys.keyDown(key, false, events), command);
-        EXPECT_EQ(keys.keyDown(key, true, events), SdlKeys::WindowCommand::None);
-        keys.keyUp(key, events);
-        EXPECT_TRUE(events.empty());
-    }
+    SdlKeys keys;
+    console::HostEvents events;
+    const SDL_Keysym f12 = keysym(SDL_SCANCODE_F12, SDLK_F12);
+    EXPECT_EQ(keys.keyDown(f12, false, events), SdlKeys::WindowCommand::KeepScreen);
+    EXPECT_EQ(keys.keyDown(f12, true, events), SdlKeys::WindowCommand::None);
+    keys.keyUp(f12, events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(keys.keyDown(keysym(SDL_SCANCODE_F12, SDLK_F12, ctrl), false, events), SdlKeys::WindowCommand::None);
+    EXPECT_EQ(events, (std::vector<InputEvent> { InputEvent::specialKey(Key::F12, console::Ctrl) }));
 }
 
 TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)

@@ -24,6 +24,7 @@ build_packages=(
 test_packages=(
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base x11-xkb-utils xdotool x11-apps openbox
+  xclip
   tmux
   desktop-file-utils man-db groff-base
   python3

@@ -145,16 +145,9 @@ bool isFullscreenKey(const SDL_Keysym& key)
     return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT));
 }
 
-std::optional<SdlKeys::WindowCommand> screenCommandOf(const SDL_Keysym& key)
+bool isKeepScreenKey(const SDL_Keysym& key)
 {
-    if (key.sym != SDLK_F12)
-        return std::nullopt;
-    const int modifiers = key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI);
-    if (modifiers == 0)
-        return SdlKeys::WindowCommand::SavePicture;
-    if ((modifiers & ~KMOD_CTRL) == 0)
-        return SdlKeys::WindowCommand::CopyText;
-    return std::nullopt;
+    return key.sym == SDLK_F12 && (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
 }
 
 // Whether a text event after the key-down can be this press's own: a modifier, a lock key or
@@ -192,10 +185,10 @@ SdlKeys::WindowCommand SdlKeys::keyDown(const SDL_Keysym& key, bool repeat, cons
         m_pendingAlt.reset();
         return repeat ? WindowCommand::None : WindowCommand::ToggleFullscreen;
     }
-    if (const std::optional<WindowCommand> command = screenCommandOf(key)) {
+    if (isKeepScreenKey(key)) {
         m_textTaken = false;
         m_pendingAlt.reset();
-        return repeat ? WindowCommand::None : *command;
+        return repeat ? WindowCommand::None : WindowCommand::KeepScreen;
     }
     if (isAlt(key.sym)) {
         m_textTaken = false;

@@ -31,12 +31,12 @@ console::PcKeyPress pcKeyOf(const SDL_Keysym& key);
 class SdlKeys {
 public:
     // What the window does itself with a key, instead of handing it to the game.
-    // F12 keeps a picture of the screen, Ctrl+F12 puts its text on the clipboard; with Shift
-    // or Alt, F12 is the game's key.
+    // F12 alone keeps the screen, as a picture and as text on the clipboard: a key with a
+    // modifier would hand the game the modifier's press first. With a modifier, F12 is the
+    // game's key.
     enum class WindowCommand { None,
         ToggleFullscreen,
-        SavePicture,
-        CopyText };
+        KeepScreen };
 
     WindowCommand keyDown(const SDL_Keysym& key, bool repeat, console::HostEvents& events);
     void keyUp(const SDL_Keysym& key, console::HostEvents& events);

@@ -178,14 +178,11 @@ void WindowHost::restoreDisplay()
     tellWherePicturesWent();
 }
 
-void WindowHost::keepScreen(SdlKeys::WindowCommand command)
+void WindowHost::keepScreen()
 {
     if (!m_shown)
         return;
-    if (command == SdlKeys::WindowCommand::CopyText) {
-        SDL_SetClipboardText(screenText(*m_shown).c_str());
-        return;
-    }
+    SDL_SetClipboardText(screenText(*m_shown).c_str());
     std::string fault;
     m_picturesFolder = picturesFolder();
     if (saveScreenPicture(*m_shown, m_picturesFolder, fault))
@@ -269,8 +266,8 @@ void WindowHost::handle(const SDL_Event& event, console::HostEvents& events)
         const SdlKeys::WindowCommand command = m_keys.keyDown(event.key.keysym, event.key.repeat != 0, events);
         if (command == SdlKeys::WindowCommand::ToggleFullscreen)
             toggleFullscreen();
-        else if (command != SdlKeys::WindowCommand::None)
-            keepScreen(command);
+        else if (command == SdlKeys::WindowCommand::KeepScreen)
+            keepScreen();
         return;
     }
     case SDL_KEYUP:

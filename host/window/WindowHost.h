@@ -16,8 +16,8 @@
 // - the break texts and the error report, once the window is gone, also on standard error;
 // - closing the window ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it with
 //   128 plus the signal's number;
-// - F12 keeps a picture of the screen in the pictures folder (host/window/ScreenPicture.h), said
-//   on standard error once the window is gone; Ctrl+F12 puts the screen's text on the clipboard.
+// - F12 keeps the screen: a picture in the pictures folder (host/window/ScreenPicture.h), said on
+//   standard error once the window is gone, and its text on the clipboard.
 // Not supported: the mouse, more than one window.
 
 #include "console/Host.h"
@@ -67,7 +67,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
     void toggleFullscreen();
-    void keepScreen(SdlKeys::WindowCommand command);
+    void keepScreen();
     void tellWherePicturesWent();
     void enterFullscreen();
     void leaveFullscreen();

@@ -2,6 +2,7 @@
 # F12 in the window keeps a picture of the screen: an indexed PNG of 640 × 200 pixels in the 16
 # colours of the palette, named after the date and time, in the home folder when no pictures
 # folder is set, with the very pixels the window shows; a line after the game says where.
+# The same key puts the screen's 25 rows of text on the clipboard, as UTF-8.
 # Usage: window-picture.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
 export LC_ALL=C.UTF-8
@@ -21,6 +22,26 @@ picture_kept() { compgen -G "$work/home/molventarik-*.png" >/dev/null; }
 check "F12 keeps a picture in the home folder" until_true 100 picture_kept
 sleep 1
 check "F12 is no key for the game: the title still waits" wait_for_screen 'Bitte Taste dr' 10
+clipboard_holds_the_title() {
+    xclip -selection clipboard -o >"$work/clipboard" 2>/dev/null && grep -q "MOLVENTARIK" "$work/clipboard"
+}
+if command -v xclip >/dev/null; then
+    check "F12 puts the screen's text on the clipboard" until_true 50 clipboard_holds_the_title
+    read_screen
+    check "the clipboard holds the 25 rows as the window shows them, without trailing blanks" python3 - "$work/clipboard" "$work/cells" <<'PY'
+import sys
+copied = open(sys.argv[1], encoding="utf-8").read().split("\n")
+shown = open(sys.argv[2], encoding="utf-8").read().split("\n")[:25]
+assert len(copied) == 26 and copied[25] == "", f"{len(copied) - 1} rows"
+for number, (text, cells) in enumerate(zip(copied, shown), 1):
+    assert text == text.rstrip(" "), f"row {number} ends in blanks"
+    # A cell that the drawing crossed is no glyph in the window: its text is a blank.
+    if "?" not in cells:
+        assert text == cells.rstrip(" "), f"row {number}: {text!r} is shown as {cells!r}"
+PY
+else
+    echo "xclip is not installed: the clipboard is not checked"
+fi
 close_window
 wait_for_exit 100
 picture=$(compgen -G "$work/home/molventarik-*.png" | head -n 1)
