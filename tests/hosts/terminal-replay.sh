@@ -3,7 +3,7 @@
 # typed at the terminal: the replay through pipes writes that file's text again, byte for byte,
 # and twice the same. Recorded on the terminal's screen and killed there: the replay in another
 # terminal comes to the screen the recorded game showed, holds it once its records are over,
-# ignores a key, and ends on Ctrl+C with the terminal given back.
+# ignores a key, and ends on Ctrl+C with the terminal given back; Ctrl+Break ends one at once.
 # Usage: terminal-replay.sh path/to/molventarik
 set -euo pipefail
 
@@ -82,5 +82,11 @@ same_screen || fail "a key changed the replay: $(diff <(echo "$recorded") <(scre
 tmux_ send-keys -t again C-c
 ended_restored again 0 "after Ctrl+C"
 echo "ok: the replay in a terminal comes to the recorded screen, holds it, and Ctrl+C ends it"
+
+start_with broken "--replay $work/shown.replay"
+wait_for broken "MOLVENTARIK" 30
+tmux_ send-keys -t broken C-M-c
+ended_restored broken 0 "after Ctrl+Break during the replay's title"
+echo "ok: Ctrl+Break (Ctrl+Alt+C) ends a replay at once"
 
 echo "replays of the terminal: as expected"

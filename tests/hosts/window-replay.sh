@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A game recorded in the window, with real X key events, and killed at its third prompt: played
 # back in another window it comes to the screen the recorded game showed, holds it once its
-# records are over, ignores a key, and Ctrl+C ends it with status 0; through pipes it plays the
-# same game as text, twice to the same bytes.
+# records are over, ignores a key, and Ctrl+C ends it with status 0, as closing the window ends
+# another; through pipes it plays the same game as text, twice to the same bytes.
 # Usage: window-replay.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
 export LC_ALL=C.UTF-8
@@ -54,6 +54,11 @@ xdotool key ctrl+c
 wait_for_exit 100
 status=$?
 check "Ctrl+C ends the replay, status 0 (got $status)" [ "$status" -eq 0 ]
+
+start_game
+check "a window opens for another replay" wait_for_window || { cat "$work/game.out"; exit 1; }
+check "the replay shows the title" wait_for_screen 'MOLVENTARIK' 400
+check_closing_ends_the_game "closing the window ends the replay, status 0"
 
 for run in 1 2; do
     env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$binary" --replay "$work/window.replay" </dev/null >"$work/text-$run.txt"
