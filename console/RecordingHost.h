@@ -9,6 +9,7 @@
 #include "console/Host.h"
 #include "console/ReplayFormat.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace console {
@@ -42,12 +43,19 @@ public:
     void exitProgram(int exitStatus) override { m_host.exitProgram(exitStatus); }
 
 private:
-    Nanoseconds sinceStart() { return m_host.now() - m_origin; }
+    // Never before the record written last, so that the file stays in order whatever a host's
+    // clock says after a stop.
+    Nanoseconds sinceStart()
+    {
+        m_lastAt = std::max(m_lastAt, m_host.now() - m_origin);
+        return m_lastAt;
+    }
     void recordFrom(const HostEvents& events, std::size_t first);
 
     Host& m_host;
     ReplayOutput& m_output;
     Nanoseconds m_origin;
+    Nanoseconds m_lastAt = 0;
     bool m_inputEnded = false;
 };
 

@@ -46,7 +46,7 @@ std::string eventText(const InputEvent& event)
     case InputEvent::Kind::End: return "end " + std::to_string(event.exitStatus);
     case InputEvent::Kind::Continued: break;
     }
-    return "modifier"; // a stop is not recorded: the recorded times leave it out
+    return {};
 }
 
 // The words of one line, read left to right; each read says what it wanted when it fails.
@@ -312,6 +312,8 @@ std::string replayHeader(const ReplayStart& start)
 
 std::string replayLine(const ReplayRecord& record)
 {
+    if (record.kind == ReplayRecord::Kind::Event && record.event.kind == InputEvent::Kind::Continued)
+        return {};
     std::string line = std::to_string(record.at / nanosecondsPerMicrosecond) + ' ';
     switch (record.kind) {
     case ReplayRecord::Kind::Event: line += eventText(record.event); break;

@@ -68,7 +68,8 @@ struct ReplayError {
     std::string what;
 };
 
-// The first three lines, and one record's line; each ends with its line feed.
+// The first three lines, and one record's line; each ends with its line feed. A stop of the
+// process (InputEvent::Kind::Continued) has no line: the recorded times leave the stop out.
 std::string replayHeader(const ReplayStart& start);
 std::string replayLine(const ReplayRecord& record);
 

@@ -186,6 +186,23 @@ TEST(ReplayTest, AGameRecordedOnOneHostPlaysTheSameOnAnother)
     EXPECT_EQ(original.leftMessages, std::vector<std::string> { "*Break*" });
 }
 
+// A stop of the process is left out of the recorded times, and out of the file.
+TEST(ReplayTest, ARecordingLeavesAStopOutOfItsTimes)
+{
+    testsupport::ScriptedHost host;
+    host.setTimeOfDay({ 21, 30, 0, 0 });
+    host.pressAt(1'000'000'000, InputEvent::character('a'));
+    host.pressAt(2'000'000'000, InputEvent::continuedAfterStop(500'000'000));
+    host.pressAt(3'000'000'000, InputEvent::character('b'));
+    Lines lines;
+    console::RecordingHost recording(host, lines);
+    console::HostEvents events;
+    for (int wait = 0; wait < 3; ++wait)
+        recording.waitForEvents(4'000'000'000, events, false);
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_EQ(lines.text, header + "1000000 char 97\n2500000 char 98\n");
+}
+
 // The table of games recorded in a terminal, each played back through the stream host.
 std::string fileText(const std::string& path)
 {
