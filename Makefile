@@ -63,7 +63,7 @@ test-without-window: setup-test
 # finds on the way are kept in the build directory, and so is any input that fails.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = number-conversion line-editor macro terminal-keys
+FUZZ_TARGETS = number-conversion line-editor macro terminal-keys replay
 fuzz: setup-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVENTARIK_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers

@@ -17,6 +17,7 @@ struct TimeOfDay {
     int minutes = 0;
     int seconds = 0;
     int hundredths = 0;
+    friend constexpr bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 
 // What a host has, fixed for the whole run: keyboard input redirected from a stream, screen
@@ -26,6 +27,7 @@ struct HostAbilities {
     bool inputRedirected = false;
     bool outputRedirected = false;
     bool keyboardPresent = true;
+    friend constexpr bool operator==(const HostAbilities&, const HostAbilities&) = default;
 };
 
 // A read of redirected input: a byte, nothing yet, or the end of the stream.
@@ -39,6 +41,7 @@ struct InputRead {
     static constexpr InputRead of(std::uint8_t byte) { return { Status::Byte, byte }; }
     static constexpr InputRead noneYet() { return { Status::NoneYet, 0 }; }
     static constexpr InputRead end() { return { Status::End, 0 }; }
+    friend constexpr bool operator==(const InputRead&, const InputRead&) = default;
 };
 
 // What the console needs from the outside world: the display, the clock, the events, redirected

@@ -163,6 +163,21 @@ TEST(SdlKeys, RepeatedAltLetterIsOneSpecialKeyEachTime)
     EXPECT_EQ(events, (std::vector<InputEvent> { altX, altX, altX }));
 }
 
+// F12 alone keeps the screen and gives the game nothing, once for a held key. With a modifier
+// it stays the game's key (Shift+F12 in the table above).
+TEST(SdlKeys, F12KeepsTheScreen)
+{
+    SdlKeys keys;
+    console::HostEvents events;
+    const SDL_Keysym f12 = keysym(SDL_SCANCODE_F12, SDLK_F12);
+    EXPECT_EQ(keys.keyDown(f12, false, events), SdlKeys::WindowCommand::KeepScreen);
+    EXPECT_EQ(keys.keyDown(f12, true, events), SdlKeys::WindowCommand::None);
+    keys.keyUp(f12, events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(keys.keyDown(keysym(SDL_SCANCODE_F12, SDLK_F12, ctrl), false, events), SdlKeys::WindowCommand::None);
+    EXPECT_EQ(events, (std::vector<InputEvent> { InputEvent::specialKey(Key::F12, console::Ctrl) }));
+}
+
 TEST(SdlKeys, FullscreenDoesNotToggleOnRepeat)
 {
     SdlKeys keys;

@@ -20,6 +20,7 @@ cd "$(dirname "$0")/.."
 build_packages=(
   make cmake g++ pkg-config
   libsdl2-dev libwayland-dev
+  libpng-dev
   libncurses-dev
   console-data
   dpkg-dev file
@@ -28,6 +29,7 @@ test_packages=(
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base x11-xkb-utils xdotool x11-apps openbox
   weston xwayland x11-xserver-utils
+  xclip
   tmux
   desktop-file-utils man-db groff-base
   python3

@@ -145,6 +145,11 @@ bool isFullscreenKey(const SDL_Keysym& key)
     return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT));
 }
 
+bool isKeepScreenKey(const SDL_Keysym& key)
+{
+    return key.sym == SDLK_F12 && (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+}
+
 // Whether a text event after the key-down can be this press's own: a modifier, a lock key or
 // Pause types nothing, and text that follows one comes from elsewhere.
 bool canType(PcKey key)
@@ -179,6 +184,11 @@ SdlKeys::WindowCommand SdlKeys::keyDown(const SDL_Keysym& key, bool repeat, cons
         m_textTaken = false;
         m_pendingAlt.reset();
         return repeat ? WindowCommand::None : WindowCommand::ToggleFullscreen;
+    }
+    if (isKeepScreenKey(key)) {
+        m_textTaken = false;
+        m_pendingAlt.reset();
+        return repeat ? WindowCommand::None : WindowCommand::KeepScreen;
     }
     if (isAlt(key.sym)) {
         m_textTaken = false;

@@ -31,7 +31,12 @@ console::PcKeyPress pcKeyOf(const SDL_Keysym& key);
 class SdlKeys {
 public:
     // What the window does itself with a key, instead of handing it to the game.
-    enum class WindowCommand { None, ToggleFullscreen };
+    // F12 alone keeps the screen, as a picture and as text on the clipboard: a key with a
+    // modifier would hand the game the modifier's press first. With a modifier, F12 is the
+    // game's key.
+    enum class WindowCommand { None,
+        ToggleFullscreen,
+        KeepScreen };
 
     WindowCommand keyDown(const SDL_Keysym& key, bool repeat, console::HostEvents& events);
     void keyUp(const SDL_Keysym& key, console::HostEvents& events);

@@ -8,6 +8,7 @@
 #include "host/window/DesktopScale.h"
 #include "host/window/WaylandSeat.h"
 #include "host/window/WindowBell.h"
+#include "host/window/ScreenPicture.h"
 #include "host/window/WindowFit.h"
 #include "host/window/WindowFrame.h"
 #include "host/window/WindowPresenter.h"
@@ -195,6 +196,7 @@ void WindowHost::enterGraphicsMode()
 
 void WindowHost::present(const console::Screen& screen)
 {
+    m_presented = &screen;
     if (m_presenter)
         m_presenter->present(screen);
 }
@@ -208,6 +210,33 @@ void WindowHost::restoreDisplay()
     // The window took with it what the console said last: it is written where it stays.
     m_leftMessages.writeTo(STDERR_FILENO);
     m_audio.tellWhySilent();
+    tellWherePicturesWent();
+}
+
+void WindowHost::keepScreen()
+{
+    if (!m_presented)
+        return;
+    SDL_SetClipboardText(screenText(*m_presented).c_str());
+    std::string fault;
+    m_picturesFolder = picturesFolder();
+    if (saveScreenPicture(*m_presented, m_picturesFolder, fault))
+        ++m_picturesSaved;
+    else
+        m_pictureFault = fault;
+}
+
+// Once: a display given back twice says it once.
+void WindowHost::tellWherePicturesWent()
+{
+    if (m_picturesSaved > 0)
+        std::fprintf(stderr, "molventarik: %d %s of the screen in %s\n", m_picturesSaved,
+            m_picturesSaved == 1 ? "picture" : "pictures", m_picturesFolder.c_str());
+    if (!m_pictureFault.empty())
+        std::fprintf(stderr, "molventarik: a picture of the screen could not be kept: %s\n", m_pictureFault.c_str());
+    std::fflush(stderr);
+    m_picturesSaved = 0;
+    m_pictureFault.clear();
 }
 
 console::Nanoseconds WindowHost::now()
@@ -268,10 +297,14 @@ void WindowHost::handle(const SDL_Event& event, console::HostEvents& events)
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window, events);
         return;
-    case SDL_KEYDOWN:
-        if (m_keys.keyDown(event.key.keysym, event.key.repeat != 0, events) == SdlKeys::WindowCommand::ToggleFullscreen)
+    case SDL_KEYDOWN: {
+        const SdlKeys::WindowCommand command = m_keys.keyDown(event.key.keysym, event.key.repeat != 0, events);
+        if (command == SdlKeys::WindowCommand::ToggleFullscreen)
             toggleFullscreen();
+        else if (command == SdlKeys::WindowCommand::KeepScreen)
+            keepScreen();
         return;
+    }
     case SDL_KEYUP:
         m_keys.keyUp(event.key.keysym, events);
         return;

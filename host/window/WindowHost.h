@@ -18,8 +18,10 @@
 // - the audio device of host/shared/SdlAudio.h, or silence without one; the beep is the X11 bell;
 // - the break texts and the error report, once the window is gone, also on standard error;
 // - closing the window ends the program with status 0; SIGINT, SIGTERM and SIGHUP end it with
-//   128 plus the signal's number.
-// Not supported: the mouse, the clipboard, more than one window.
+//   128 plus the signal's number;
+// - F12 keeps the screen: a picture in the pictures folder (host/window/ScreenPicture.h), said on
+//   standard error once the window is gone, and its text on the clipboard.
+// Not supported: the mouse, more than one window.
 
 #include "console/Host.h"
 #include "host/shared/AudioOutput.h"
@@ -70,6 +72,8 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event, console::HostEvents& events);
     void requestEnd(int exitStatus, console::HostEvents& events);
     void toggleFullscreen();
+    void keepScreen();
+    void tellWherePicturesWent();
     void enterFullscreen();
     void leaveFullscreen();
 
@@ -86,6 +90,10 @@ private:
     // Where a window without a frame stood before it was made fullscreen.
     std::optional<SDL_Rect> m_windowedPlace;
     AudioOutput m_audio;
+    const console::Screen* m_presented = nullptr; // the console's screen, once it was presented
+    std::string m_picturesFolder;
+    int m_picturesSaved = 0;
+    std::string m_pictureFault;
 };
 
 } // namespace host

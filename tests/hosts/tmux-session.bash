@@ -33,7 +33,8 @@ fail() {
 # Its signals as a game started at an interactive shell has them (a background job of this
 # non-interactive shell would start with SIGINT and SIGQUIT ignored). A file named env in the
 # pane's folder adds env(1)'s arguments before the game's (TERM=dumb, --ignore-signal=HUP), one
-# named output names where its standard output goes instead of the pane.
+# named output names where its standard output goes instead of the pane, and one named args
+# holds the game's own arguments (--record FILE).
 cat > "$work/run.sh" <<EOF
 #!/bin/sh
 stty -g > "\$1/before"
@@ -44,7 +45,7 @@ if [ -p "\$1/input" ]; then exec 3<>"\$1/input"
 elif [ -e "\$1/keyboard-input" ]; then exec 3<&0
 else exec 3</dev/null; fi
 if [ -e "\$1/output" ]; then exec 4>"\$(cat "\$1/output")"; else exec 4>&1; fi
-env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=INT,QUIT \$(cat "\$1/env" 2>/dev/null) "$binary" <&3 >&4 3<&- 4>&- &
+env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=INT,QUIT \$(cat "\$1/env" 2>/dev/null) "$binary" \$(cat "\$1/args" 2>/dev/null) <&3 >&4 3<&- 4>&- &
 echo \$! > "\$1/pid"
 exec 4>&-
 wait \$!

@@ -15,13 +15,16 @@ for option in --help --version; do
   [ "$status" -eq 0 ] || fail "$option ended with status $status"
   case $option in
   --help)
-    for word in "Usage: molventarik" --help --version "man 6 molventarik" "Report faults to" "@"; do
+    for word in "Usage: molventarik" --help --version "--record FILE" "--replay FILE" "man 6 molventarik" "Report faults to" "@"; do
       case $out in *"$word"*) ;; *) fail "--help does not mention $word: $out" ;; esac
     done ;;
   --version)
     [ "$(printf '%s\n' "$out" | head -n 1)" = "molventarik $version" ] || fail "--version printed: $out"
     case $out in *"Licence: MIT"*) ;; *) fail "--version does not name the licence: $out" ;; esac ;;
   esac
+  grep -q -- "^\.B[RI]* *\\\\-\\\\-${option#--}" "$manual" || fail "the manual page does not list $option"
+done
+for option in --record --replay; do
   grep -q -- "^\.B[RI]* *\\\\-\\\\-${option#--}" "$manual" || fail "the manual page does not list $option"
 done
 

@@ -1,0 +1,57 @@
+#pragma once
+
+// A recorded game played back (console/ReplayFormat.h): the host in between the runtime and the
+// real host. The real host shows the screen, sounds and keeps the time; the events, the
+// readings of the time of day, the bytes of redirected input and what the host had come from
+// the replay, each at its recorded time on the real host's clock. So a host that waits in real
+// time plays the game at its recorded pace, and one whose clock jumps to each deadline (the
+// streams) as fast as that clock goes. The real keys do nothing, except those that end a
+// program (Ctrl+Break, Ctrl+C, closing the window), which end the replay. When the records
+// are over and the game would wait for a key, a host with a keyboard keeps the last screen
+// until the replay is ended so; one without ends it.
+
+#include "console/Host.h"
+#include "console/ReplayFormat.h"
+
+#include <cstddef>
+
+namespace console {
+
+class ReplayingHost final : public Host {
+public:
+    ReplayingHost(Host& host, Replay replay);
+
+    void enterGraphicsMode() override { m_host.enterGraphicsMode(); }
+    void present(const Screen& screen) override { m_host.present(screen); }
+    void restoreDisplay() override { m_host.restoreDisplay(); }
+    TranscriptSink* transcriptSink() override { return m_host.transcriptSink(); }
+    void leaveMessage(std::string_view text) override { m_host.leaveMessage(text); }
+    Nanoseconds now() override { return m_host.now(); }
+    TimeOfDay timeOfDay() override;
+    HostAbilities abilities() const override { return m_replay.start.abilities; }
+    void pollEvents(HostEvents& events) override;
+    void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events, bool forInput) override;
+    InputRead readInput() override;
+    void beep() override { m_host.beep(); }
+    AudioSink& audio() override { return m_host.audio(); }
+    void exitProgram(int exitStatus) override { m_host.exitProgram(exitStatus); }
+
+private:
+    // The next record of a kind, from `cursor` on; the end of the records when there is none.
+    std::size_t nextOf(ReplayRecord::Kind kind, std::size_t cursor) const;
+    std::optional<Nanoseconds> timeOf(std::size_t index) const;
+    bool due(std::size_t index) { return index < m_replay.records.size() && *timeOf(index) <= m_host.now(); }
+    bool takeDueEvents(HostEvents& events);
+    bool takeHostEvents(const HostEvents& hostEvents, HostEvents& events);
+    bool inputReady();
+
+    Host& m_host;
+    Replay m_replay;
+    Nanoseconds m_origin;
+    std::size_t m_nextEvent = 0;
+    std::size_t m_nextInput = 0;
+    std::size_t m_nextClock = 0;
+    HostEvents m_hostEvents; // what the real host delivered last, kept for its storage
+};
+
+} // namespace console
