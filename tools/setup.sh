@@ -31,14 +31,18 @@ test_packages=(
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber
 )
-# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries.
+# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries, and
+# Binaryen's Asyncify for the build that browsers without JSPI play.
 web_packages=(
   clang-19 lld-19 libc++-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
+  binaryen
 )
-# Its tests drive both browsers with node's puppeteer-core; Firefox sounds only with a sound
-# server, which the tests start with a sink that plays nowhere.
+# Its tests drive both browsers with node's puppeteer-core, and WebKit's MiniBrowser through
+# WebKitWebDriver; Firefox sounds only with a sound server, which the tests start with a sink
+# that plays nowhere.
 web_test_packages=(
   chromium firefox-esr
+  webkit2gtk-driver
   nodejs
   pulseaudio
 )

@@ -1,6 +1,7 @@
 // The page around the game, in a real browser: the text a screen reader reads, the question
-// before a round in play is closed, the keyboard in a frame of another site, the message of a
-// browser without JSPI, full screen left by a long Esc, the phone held sideways, the app a
+// before a round in play is closed, the keyboard in a frame of another site, the game's other
+// build in a browser without JSPI and the message of one without WebAssembly, full screen left
+// by a long Esc, the phone held sideways, the app a
 // browser offers to install, and the whole game in one file played from the disk.
 
 import { pathToFileURL } from 'node:url';
@@ -11,6 +12,7 @@ export async function playPage(browser, url, helpers) {
     await screenReader(browser, url, helpers);
     await frame(browser, url, helpers);
     await withoutJspi(browser, url, helpers);
+    await withoutWebAssembly(browser, url, helpers);
     await smallWindow(browser, url, helpers);
     if (chromium) {
         await leavingFullscreen(browser, url, helpers);
@@ -130,18 +132,44 @@ async function frame(browser, url, { check, until, sleep }) {
     await page.close();
 }
 
-async function withoutJspi(browser, url, { check, sleep }) {
+// Without JSPI the page plays the build that Asyncify rewrote, and fetches only that one: past
+// the service worker, which keeps the build of the browser it runs in.
+async function withoutJspi(browser, url, helpers) {
+    const { check, until, state, untilShown, tooSmallOrLarge } = helpers;
+    const page = await browser.newPage();
+    await page.setBypassServiceWorker(true);
+    const fetched = [];
+    page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+    await page.evaluateOnNewDocument(() => {
+        delete WebAssembly.Suspending;
+    });
+    await helpers.atNoon(page);
+    await page.goto(url);
+    await page.keyboard.press('Enter');
+    await until('without JSPI the game starts', async () => (await state(page)) === 'playing', 10);
+    await toFirstPrompt(page, helpers);
+    await page.keyboard.type('50');
+    await page.keyboard.press('Enter');
+    await untilShown(page, 'and a guess is answered', tooSmallOrLarge(50));
+    const modules = fetched.filter((file) => file.endsWith('.wasm') && file.includes('game'));
+    check('the page fetched only the game\'s build for browsers without JSPI, once', modules.join(' ') === '/game-asyncify.wasm',
+        modules.join(' '));
+    await page.close();
+}
+
+// Without WebAssembly at all the page says so, in German and English, and stays as it is.
+async function withoutWebAssembly(browser, url, { check, sleep }) {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await page.evaluateOnNewDocument(() => {
-        delete WebAssembly.Suspending;
+        delete window.WebAssembly;
     });
     await page.goto(url);
     const said = await page.evaluate(() => document.querySelector('#start p').textContent);
-    check('without JSPI the page says so in German and English, naming browsers that work',
+    check('without WebAssembly the page says so in German and English, naming browsers that work',
         said.includes('Dieser Browser kann das Spiel nicht spielen') && said.includes('This browser cannot play the game')
-        && said.includes('Chrome') && said.includes('Firefox'), said);
+        && said.includes('WebAssembly') && said.includes('Safari') && said.includes('Firefox'), said);
     await page.click('#start');
     await page.keyboard.press('Enter');
     await sleep(500);

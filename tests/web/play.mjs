@@ -3,8 +3,9 @@
 // and cell by cell through the game's font, its worklet's samples compared with the native
 // renderer's. The plays of the game, or (with `page`) those of the page around it (page-plays.mjs),
 // so that the two sets run side by side.
-// Usage: node play.mjs chromium|firefox SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
-// Exit 77 when the browser is not installed.
+// Usage: node play.mjs chromium|firefox|firefox-without-jspi SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
+// Exit 77 when the browser is not installed. Firefox without JSPI plays the build that Asyncify
+// rewrote, as every browser without JSPI does.
 
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,7 +16,10 @@ import { atNoon } from './noon.mjs';
 import { SoundServer, findRuns, makeAudioThreadsRealTime } from './sound-server.mjs';
 
 const [browserName, site, referenceTool, tools, plays = 'game'] = process.argv.slice(2);
-const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
+const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr', 'firefox-without-jspi': '/usr/bin/firefox-esr' };
+const firefox = browserName.startsWith('firefox');
+// How the page's game suspends in this browser.
+const suspension = browserName === 'firefox-without-jspi' ? 'asyncify' : 'jspi';
 const executable = executables[browserName];
 if (!fs.existsSync(executable)) {
     console.log(`skipped: ${executable} is not installed`);
@@ -67,9 +71,9 @@ function serve() {
 async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
     const env = sound ? sound.environment : process.env;
-    if (browserName === 'firefox')
+    if (firefox)
         return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env,
-            protocolTimeout: 60000 });
+            protocolTimeout: 60000, extraPrefsFirefox: { 'javascript.options.wasm_js_promise_integration': suspension === 'jspi' } });
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--no-first-run', '--autoplay-policy=user-gesture-required'];
     if (process.getuid && process.getuid() === 0)
@@ -310,10 +314,17 @@ async function playRound(browser, url, sound) {
     const recording = sound && await sound.startRecording();
     check('the page is called Molventarik', (await page.title()) === 'Molventarik');
     check('the page has the game\'s icon', await page.evaluate(() => !!document.querySelector('link[rel=icon]')));
+    const build = await page.evaluate(() => document.getElementById('game-module').dataset.suspension);
+    check(`the page plays the game's build for ${suspension === 'jspi' ? 'JSPI' : 'browsers without JSPI'}`, build === suspension, build);
     check('the service worker is installed, for the offline play', await serviceWorkerReady(page));
     // The key that starts the game is not typed into it.
     await page.keyboard.press('7');
     await until('the game starts after the start key', async () => (await state(page)) === 'playing', 10);
+    // Fetched with the page, ahead of its scripts; the fetch that compiles it takes that one.
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)
+        .filter((file) => /\/game.*\.wasm$/.test(file)));
+    const module = suspension === 'jspi' ? '/game.wasm' : '/game-asyncify.wasm';
+    check(`the page fetched ${module} once, and no other build of the game`, fetched.join(' ') === module, fetched.join(' '));
     // What is checked on the recording is the page's sound, not this machine's scheduling: the
     // browser's audio threads real-time, as on a desktop.
     await until('the audio output starts', async () => (await outputState(page)) === 'running', 10);
@@ -462,24 +473,25 @@ async function touch(browser, url) {
     await page.close();
 }
 
-// A page of its own whose `file` comes broken: in a context of its own, and past the service
-// worker, which the page registers and which claims it as soon as it is installed: its fetches
-// are its own, not the page's, and would bring the file whole.
+// A page of its own whose `file` comes broken until `mend` is called: in a context of its own,
+// and past the service worker, which the page registers and which claims it as soon as it is
+// installed: its fetches are its own, not the page's, and would bring the file whole.
 async function openBroken(browser, url, file) {
+    let broken = true;
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setBypassServiceWorker(true);
     page.on('pageerror', (error) => check(`no uncaught error with a broken ${file}`, false, error.message));
     await page.setRequestInterception(true);
     page.on('request', (request) => {
-        if (request.url().endsWith(`/${file}`))
+        if (broken && request.url().endsWith(`/${file}`))
             request.respond({ status: 200, contentType: 'application/wasm', body: 'not a module' });
         else
             request.continue();
     });
     await page.goto(url);
     await page.click('#start');
-    return { page, context };
+    return { page, context, mend: () => { broken = false; } };
 }
 
 async function broken(browser, url) {
@@ -487,7 +499,13 @@ async function broken(browser, url) {
     await until('a game that cannot be loaded ends', async () => (await state(game.page)) === 'ended', 10);
     const trouble = await game.page.evaluate(() => !document.getElementById('trouble').hidden
         && document.getElementById('trouble').textContent);
-    check('and the ended state says why', trouble && trouble.includes('the game stopped'), trouble);
+    check('and the ended state says why, in German and English', trouble && trouble.includes('Das Spiel konnte nicht geladen werden')
+        && trouble.includes('the game could not be loaded'), trouble);
+    const again = await game.page.evaluate(() => document.getElementById('again').textContent);
+    check('and offers to try again', again.includes('Noch einmal versuchen') && again.includes('try again'), again);
+    game.mend();
+    await game.page.click('#again');
+    await untilShown(game.page, 'the module fetched again then plays', 'MOLVENTARIK', 10);
     await game.context.close();
 
     const voice = await openBroken(browser, url, 'audio.wasm');
@@ -520,7 +538,7 @@ async function playAll(browser) {
     if (plays === 'page') {
         const { playPage } = await import('./page-plays.mjs');
         await playPage(browser, url, {
-            browserName, puppeteer, KnownDevices, facts, melody, check, sleep, until, state, openPage,
+            browserName, puppeteer, KnownDevices, facts, melody, check, sleep, until, state, openPage, atNoon,
             screenText, untilShown, worklet, compareRun, tooSmallOrLarge,
             oneFile: path.join(site, '..', 'molventarik.html'),
         });
