@@ -97,10 +97,10 @@ def main():
         ('<link rel="icon" href="icon.svg"', f'<link rel="icon" href="data:image/svg+xml;base64,{svg}"'),
         ('<link rel="icon" href="icon.png"', f'<link rel="icon" href="data:image/png;base64,{png}"'),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
-        # The chosen build is carried here: nothing to fetch ahead.
-        ("rel: 'preload', ", ''),
+        # Before the page's first script, which fetches the game's module.
+        ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n{answer}'),
         ('<script type="module" src="main.js"></script>',
-         f'{answer}<script type="module">\n{joined(site, "main.js")}\n</script>'),
+         f'<script type="module">\n{joined(site, "main.js")}\n</script>'),
     ]
     for old, new in replacements:
         if old not in page:

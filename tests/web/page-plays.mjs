@@ -132,14 +132,10 @@ async function frame(browser, url, { check, until, sleep }) {
     await page.close();
 }
 
-// Without JSPI the page plays the build that Asyncify rewrote, and fetches only that one: past
-// the service worker, which keeps the build of the browser it runs in.
+// Without JSPI the page plays the build that Asyncify rewrote, and fetches only that one.
 async function withoutJspi(browser, url, helpers) {
     const { check, until, state, untilShown, tooSmallOrLarge } = helpers;
     const page = await browser.newPage();
-    await page.setBypassServiceWorker(true);
-    const fetched = [];
-    page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
     await page.evaluateOnNewDocument(() => {
         delete WebAssembly.Suspending;
     });
@@ -151,7 +147,8 @@ async function withoutJspi(browser, url, helpers) {
     await page.keyboard.type('50');
     await page.keyboard.press('Enter');
     await untilShown(page, 'and a guess is answered', tooSmallOrLarge(50));
-    const modules = fetched.filter((file) => file.endsWith('.wasm') && file.includes('game'));
+    const modules = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname).filter((file) => /\/game.*\.wasm$/.test(file)));
     check('the page fetched only the game\'s build for browsers without JSPI, once', modules.join(' ') === '/game-asyncify.wasm',
         modules.join(' '));
     await page.close();
@@ -281,7 +278,7 @@ async function installable(browser, url, { check }) {
 
 // The one file, opened from the disk: the title after its melody, rendered in the worklet sample
 // for sample as the native renderer does, and a guess answered.
-async function oneFile(browser, helpers) {
+export async function oneFile(browser, helpers) {
     const { check, until, state, untilShown, worklet, compareRun, melody, tooSmallOrLarge } = helpers;
     const page = await helpers.openPage(browser, `${pathToFileURL(helpers.oneFile)}?record`);
     await page.keyboard.press('Enter');

@@ -3,9 +3,9 @@
 // and cell by cell through the game's font, its worklet's samples compared with the native
 // renderer's. The plays of the game, or (with `page`) those of the page around it (page-plays.mjs),
 // so that the two sets run side by side.
-// Usage: node play.mjs chromium|firefox|firefox-without-jspi SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
-// Exit 77 when the browser is not installed. Firefox without JSPI plays the build that Asyncify
-// rewrote, as every browser without JSPI does.
+// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
+// Exit 77 when the browser is not installed. Firefox without JSPI and WebKit, which has none,
+// play the build that Asyncify rewrote, as every browser without JSPI does.
 
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -14,14 +14,16 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { atNoon } from './noon.mjs';
 import { SoundServer, findRuns, makeAudioThreadsRealTime } from './sound-server.mjs';
+import * as webkit from './webkit.mjs';
 
 const [browserName, site, referenceTool, tools, plays = 'game'] = process.argv.slice(2);
-const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr', 'firefox-without-jspi': '/usr/bin/firefox-esr' };
+const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr', 'firefox-without-jspi': '/usr/bin/firefox-esr',
+    webkit: webkit.driverPath };
 const firefox = browserName.startsWith('firefox');
 // How the page's game suspends in this browser.
-const suspension = browserName === 'firefox-without-jspi' ? 'asyncify' : 'jspi';
+const suspension = ['firefox-without-jspi', 'webkit'].includes(browserName) ? 'asyncify' : 'jspi';
 const executable = executables[browserName];
-if (!fs.existsSync(executable)) {
+if (!fs.existsSync(executable) || (browserName === 'webkit' && !webkit.installed())) {
     console.log(`skipped: ${executable} is not installed`);
     process.exit(77);
 }
@@ -71,6 +73,8 @@ function serve() {
 async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
     const env = sound ? sound.environment : process.env;
+    if (browserName === 'webkit')
+        return webkit.launchWebKit(env);
     if (firefox)
         return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env,
             protocolTimeout: 60000, extraPrefsFirefox: { 'javascript.options.wasm_js_promise_integration': suspension === 'jspi' } });
@@ -314,7 +318,7 @@ async function playRound(browser, url, sound) {
     const recording = sound && await sound.startRecording();
     check('the page is called Molventarik', (await page.title()) === 'Molventarik');
     check('the page has the game\'s icon', await page.evaluate(() => !!document.querySelector('link[rel=icon]')));
-    const build = await page.evaluate(() => document.getElementById('game-module').dataset.suspension);
+    const build = await page.evaluate(() => window.molventarikGame.suspension);
     check(`the page plays the game's build for ${suspension === 'jspi' ? 'JSPI' : 'browsers without JSPI'}`, build === suspension, build);
     check('the service worker is installed, for the offline play', await serviceWorkerReady(page));
     // The key that starts the game is not typed into it.
@@ -542,6 +546,11 @@ async function playAll(browser) {
             screenText, untilShown, worklet, compareRun, tooSmallOrLarge,
             oneFile: path.join(site, '..', 'molventarik.html'),
         });
+    } else if (browserName === 'webkit') {
+        await (await playRound(browser, url, sound)).close();
+        const { oneFile } = await import('./page-plays.mjs');
+        await oneFile(browser, { facts, melody, check, sleep, until, state, openPage, screenText, untilShown, worklet, compareRun,
+            tooSmallOrLarge, oneFile: path.join(site, '..', 'molventarik.html') });
     } else {
         await (await playRound(browser, url, sound)).close();
         await breakAndPause(browser, url);

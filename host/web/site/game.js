@@ -18,18 +18,16 @@ export class ProgramEnd extends Error {
 // Asyncify's states (asyncify_get_state).
 const Asyncify = Object.freeze({ normal: 0, unwinding: 1, rewinding: 2 });
 
-// The build the page's head chose: its address and how it suspends.
-export function gameBuild() {
-    const link = document.getElementById('game-module');
-    return { address: link.getAttribute('href'), suspension: link.dataset.suspension };
-}
-
-// The module of `build`, compiled, with how it suspends. A server that sends it as something
-// other than application/wasm still serves.
-export function compileGame({ address, suspension }) {
-    const compiled = WebAssembly.compileStreaming(fetch(address))
-        .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
-        .then((module) => ({ module, suspension }));
+// The build the page's head chose, compiled, with how it suspends: from the fetch the head began,
+// and fetched again for a try after that. A server that sends the module as something other
+// than application/wasm still serves.
+export function compileGame() {
+    const build = window.molventarikGame;
+    const response = build.response || fetch(build.address);
+    build.response = null;
+    const compiled = WebAssembly.compileStreaming(response)
+        .catch(() => fetch(build.address).then((again) => again.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+        .then((module) => ({ module, suspension: build.suspension }));
     compiled.catch(() => {}); // reported when a game is played with it
     return compiled;
 }

@@ -3,7 +3,7 @@
 // (sound-switch.js), from the start overlay to the ended state (lifecycle.js).
 
 import { Audio } from './audio.js';
-import { compileGame, gameBuild } from './game.js';
+import { compileGame } from './game.js';
 import { EventQueue, foldHelp, listenToKeyboard, listenToKeypad } from './keys.js';
 import { Lifecycle } from './lifecycle.js';
 import { Screen, listenToFullscreenButton } from './screen.js';
@@ -17,7 +17,7 @@ const screen = new Screen(element('screen'));
 const audio = new Audio(options.has('record'));
 const events = new EventQueue();
 const transcript = new Transcript(element('transcript'), element('typed'));
-const lifecycle = new Lifecycle(() => compileGame(gameBuild()), { screen, events, audio, transcript },
+const lifecycle = new Lifecycle(compileGame, { screen, events, audio, transcript },
     { start: element('start'), ended: element('ended'), trouble: element('trouble'), again: element('again') });
 
 // What the tests and the benchmarks look at.
