@@ -548,6 +548,8 @@ async function playAll(browser) {
         });
     } else if (browserName === 'webkit') {
         await (await playRound(browser, url, sound)).close();
+        await breakAndPause(browser, url);
+        await soundSwitch(browser, url, sound);
         const { oneFile } = await import('./page-plays.mjs');
         await oneFile(browser, { facts, melody, check, sleep, until, state, openPage, screenText, untilShown, worklet, compareRun,
             tooSmallOrLarge, oneFile: path.join(site, '..', 'molventarik.html') });
