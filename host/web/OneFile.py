@@ -97,6 +97,7 @@ def main():
         ('<link rel="icon" href="icon.svg"', f'<link rel="icon" href="data:image/svg+xml;base64,{svg}"'),
         ('<link rel="icon" href="icon.png"', f'<link rel="icon" href="data:image/png;base64,{png}"'),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
+        ('<link rel="apple-touch-icon" href="icon-256.png">\n', ''),
         # Before the page's first script, which fetches the game's module.
         ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n{answer}'),
         ('<script type="module" src="main.js"></script>',

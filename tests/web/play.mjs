@@ -454,9 +454,21 @@ async function breakAndPause(browser, url) {
     await page.close();
 }
 
+// WebKit's MiniBrowser is a desktop's: a window of the phone's size, the keypad asked for, and
+// clicks for the touches.
 async function touch(browser, url) {
-    const page = await openPage(browser, url, KnownDevices['Pixel 5']);
+    const page = await openPage(browser, browserName === 'webkit' ? `${url}?keypad` : url, KnownDevices['Pixel 5']);
     check('a phone has the keypad', await page.evaluate(() => !document.getElementById('keypad').hidden));
+    // Lighthouse's measure: how far the page's parts moved as it loaded, none being the aim; where
+    // the browser measures it.
+    const shifted = await page.evaluate(() => PerformanceObserver.supportedEntryTypes.includes('layout-shift') && new Promise((resolve) => {
+        let total = 0;
+        new PerformanceObserver((list) => list.getEntries().forEach((entry) => { total += entry.value; }))
+            .observe({ type: 'layout-shift', buffered: true });
+        setTimeout(() => resolve(total), 500);
+    }));
+    if (shifted !== false)
+        check('and nothing moved as the page loaded with it', shifted === 0, `a layout shift of ${shifted}`);
     await page.tap('#start');
     await until('a touch starts the game', async () => (await state(page)) === 'playing', 10);
     const layout = await page.evaluate(() => {
@@ -550,6 +562,7 @@ async function playAll(browser) {
         await (await playRound(browser, url, sound)).close();
         await breakAndPause(browser, url);
         await soundSwitch(browser, url, sound);
+        await touch(browser, url);
         const { oneFile } = await import('./page-plays.mjs');
         await oneFile(browser, { facts, melody, check, sleep, until, state, openPage, screenText, untilShown, worklet, compareRun,
             tooSmallOrLarge, oneFile: path.join(site, '..', 'molventarik.html') });

@@ -141,6 +141,15 @@ class WebKitPage {
         // The page's errors show in what it reports (window.molventarik.errors).
     }
 
+    // Only the size of a device's screen: MiniBrowser's pointer can hover whatever its window.
+    async emulate(device) {
+        await this.send('POST', '/window/rect', { width: device.viewport.width, height: device.viewport.height });
+    }
+
+    tap(selector) {
+        return this.click(selector);
+    }
+
     // WebDriver cannot run a script before the page's own: each is run once the page has loaded,
     // which is before anything of the game has run (noon.mjs's clock is read when a round begins).
     async evaluateOnNewDocument(script) {
@@ -190,6 +199,7 @@ class WebKitPage {
 
     async close() {
         await this.goto('about:blank');
+        await this.send('POST', '/window/rect', { width: 1280, height: 900 });
     }
 
     async #keys(steps) {

@@ -17,7 +17,7 @@ export class Lifecycle {
     #errors = [];
     #messages = [];
     #compile; // fetches and compiles the game's module
-    #game = null; // the compiled module, once asked for
+    #game = null; // the compiled module, as a promise
     #parts; // the screen, events and audio a game is played on
     #overlays;
 
@@ -100,7 +100,8 @@ export class Lifecycle {
         // Keys pressed while the game is still being started go into its type-ahead as well.
         this.#parts.events.open();
         this.#overlays.start.hidden = true;
-        // The game's first frame comes first; the audio context, slow to make, right after it.
+        this.#parts.audio.unlock();
+        // The game's first frame comes first; the audio worklet, slow to make, right after it.
         const firstFrame = this.#parts.screen.nextFrame();
         const game = this.#play();
         await Promise.race([firstFrame, new Promise((resolve) => setTimeout(resolve, 1000))]);
@@ -122,10 +123,11 @@ export class Lifecycle {
     async #played() {
         let game;
         try {
+            this.#game ??= this.#compile();
             game = await this.#game;
         } catch (error) {
-            // Fetched and compiled again for the next try: the network may be back by then.
-            this.#game = this.#compile();
+            // Fetched and compiled again when the player tries again: the network may be back.
+            this.#game = null;
             this.#overlays.again.textContent = 'Noch einmal versuchen · try again';
             return this.#stopped(error, 'Das Spiel konnte nicht geladen werden · the game could not be loaded');
         }

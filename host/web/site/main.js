@@ -42,7 +42,7 @@ if (typeof WebAssembly !== 'object') {
     ]);
 } else {
     listenToKeyboard(events);
-    listenToKeypad(element('keypad'), events, options.has('keypad'));
+    listenToKeypad(element('keypad'), events);
     foldHelp(element('help'));
     listenToFullscreenButton(element('fullscreen'));
     listenToSoundSwitch(element('sound'), document.querySelector('#keypad [data-sound]'), audio);
