@@ -1,6 +1,7 @@
 // The web host's figures, in Debian's Chromium on loopback: the page's bytes gzipped, the time from
 // navigation to the first drawn frame, from a key to its echo on the canvas and a lost round typed
-// ahead in both builds of the game (JSPI's and Asyncify's), the processor time while the game
+// ahead in both builds of the game (JSPI's and Asyncify's), and from a key at load to the first
+// frame on a slow network in both, the processor time while the game
 // waits for a key, and the worklet's underruns with every core busy.
 // Usage: node bench/measure-web.mjs SITE_FOLDER TOOLS_FOLDER
 
@@ -69,6 +70,38 @@ for (let run = 0; run < 5; ++run) {
     await browser.close();
 }
 console.log(`navigation to first drawn frame: ${median(firstFrames).toFixed(0)} ms (of ${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
+
+// On a slow phone's network (150 ms round trips, 1.44 Mbit/s), a key pressed as soon as the page
+// takes keys: how long it waits for the first frame, and when the game's module has arrived; in
+// each build, each time in a fresh profile.
+const withoutJspi = () => {
+    delete WebAssembly.Suspending;
+};
+for (const [build, before] of [['JSPI', null], ['Asyncify', withoutJspi]]) {
+    const waits = [];
+    const arrivals = [];
+    for (let run = 0; run < 3; ++run) {
+        const browser = await launch();
+        const page = await browser.newPage();
+        if (before)
+            await page.evaluateOnNewDocument(before);
+        const session = await page.createCDPSession();
+        await session.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+            downloadThroughput: 1.44e6 / 8, uploadThroughput: 1.44e6 / 8 });
+        await page.goto(url, { waitUntil: 'domcontentloaded' });
+        await until(page, () => window.molventarik !== undefined, 30);
+        await page.evaluate(() => window.addEventListener('keydown', (event) => { window.keyAt = event.timeStamp; },
+            { once: true, capture: true }));
+        await page.keyboard.press('Enter');
+        await until(page, () => window.molventarik.firstFrameAt !== null, 30);
+        waits.push(await page.evaluate(() => window.molventarik.firstFrameAt - window.keyAt));
+        arrivals.push(await page.evaluate(() => performance.getEntriesByType('resource')
+            .find((entry) => /game.*\.wasm$/.test(entry.name)).responseEnd));
+        await browser.close();
+    }
+    console.log(`${build} build on a slow network: key at load to first frame ${median(waits).toFixed(0)} ms`
+        + ` (of ${waits.map((t) => t.toFixed(0)).join(', ')}), the game's module in at ${median(arrivals).toFixed(0)} ms`);
+}
 
 // At the title's wait for a key, after the melody: the main thread's busy time over 10 s, and the
 // processor time of all the browser's processes meanwhile (the audio thread renders silence).

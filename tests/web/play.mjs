@@ -324,11 +324,17 @@ async function playRound(browser, url, sound) {
     // The key that starts the game is not typed into it.
     await page.keyboard.press('7');
     await until('the game starts after the start key', async () => (await state(page)) === 'playing', 10);
-    // Fetched with the page, ahead of its scripts; the fetch that compiles it takes that one.
-    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)
-        .filter((file) => /\/game.*\.wasm$/.test(file)));
+    // Fetched with the page, before its scripts have even arrived; once.
+    const { fetched, before } = await page.evaluate(() => {
+        const entries = performance.getEntriesByType('resource');
+        const modules = entries.filter((entry) => /\/game.*\.wasm$/.test(new URL(entry.name).pathname));
+        const main = entries.find((entry) => new URL(entry.name).pathname === '/main.js');
+        return { fetched: modules.map((entry) => new URL(entry.name).pathname),
+            before: modules.length > 0 && main !== undefined && modules[0].startTime < main.responseEnd };
+    });
     const module = suspension === 'jspi' ? '/game.wasm' : '/game-asyncify.wasm';
     check(`the page fetched ${module} once, and no other build of the game`, fetched.join(' ') === module, fetched.join(' '));
+    check('it began to before the page\'s script had arrived', before);
     // What is checked on the recording is the page's sound, not this machine's scheduling: the
     // browser's audio threads real-time, as on a desktop.
     await until('the audio output starts', async () => (await outputState(page)) === 'running', 10);

@@ -21,7 +21,7 @@ const quietBeforeStopping = 1000;
 const mostUnsent = 4096;
 
 export class Audio {
-    #context = null; // made in the start gesture
+    #context = null; // made in the start gesture, where it must be
     #output = null; // the context and the worklet's node, once the worklet is ready
     #unsent = []; // until then; null once it is known whether there is sound
     #record;
@@ -37,8 +37,8 @@ export class Audio {
         this.#record = record;
     }
 
-    // The audio context, made and started inside the start gesture's own handler: a gesture is
-    // what lets a page sound, and iOS starts Web Audio only there, not after a wait.
+    // The audio context, made and started inside the start touch's own handler: iOS starts Web
+    // Audio only there, not after a wait, as other browsers do.
     unlock() {
         try {
             this.#context = new AudioContext({ sampleRate, latencyHint: latencySeconds });
@@ -170,9 +170,7 @@ export class Audio {
     }
 
     async #openOutput() {
-        const context = this.#context;
-        if (!context)
-            throw new Error('there is no audio context');
+        const context = this.#context ?? new AudioContext({ sampleRate, latencyHint: latencySeconds });
         try {
             return { context, node: await this.#openWorklet(context) };
         } catch (error) {

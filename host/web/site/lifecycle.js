@@ -100,8 +100,12 @@ export class Lifecycle {
         // Keys pressed while the game is still being started go into its type-ahead as well.
         this.#parts.events.open();
         this.#overlays.start.hidden = true;
-        this.#parts.audio.unlock();
-        // The game's first frame comes first; the audio worklet, slow to make, right after it.
+        // The game's first frame comes first; the audio context and its worklet, slow to make,
+        // right after it: made in the handler, the context held the frame up by some 75 ms in
+        // Chromium, measured side by side. But a touch, on a phone, makes it in its own handler,
+        // as iOS asks.
+        if (event.pointerType === 'touch')
+            this.#parts.audio.unlock();
         const firstFrame = this.#parts.screen.nextFrame();
         const game = this.#play();
         await Promise.race([firstFrame, new Promise((resolve) => setTimeout(resolve, 1000))]);
