@@ -4,6 +4,7 @@
 // by a long Esc, the phone held sideways, the app a
 // browser offers to install, and the whole game in one file played from the disk.
 
+import fs from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
 // `helpers`: what play.mjs has for driving and reading a page.
@@ -276,10 +277,12 @@ async function installable(browser, url, { check }) {
     await page.close();
 }
 
-// The one file, opened from the disk: the title after its melody, rendered in the worklet sample
+// The one file, opened from the disk: small enough to mail, the title after its melody, rendered in the worklet sample
 // for sample as the native renderer does, and a guess answered.
 export async function oneFile(browser, helpers) {
     const { check, until, state, untilShown, worklet, compareRun, melody, tooSmallOrLarge } = helpers;
+    const size = fs.statSync(helpers.oneFile).size;
+    check('the one file, with both builds of the game, is at most 400 KB', size <= 400 * 1024, `${size} bytes`);
     const page = await helpers.openPage(browser, `${pathToFileURL(helpers.oneFile)}?record`);
     await page.keyboard.press('Enter');
     await until('the one file starts the game from the disk', async () => (await state(page)) === 'playing', 10);
