@@ -277,8 +277,8 @@ async function installable(browser, url, { check }) {
     await page.close();
 }
 
-// The one file, opened from the disk: small enough to mail, the title after its melody, rendered in the worklet sample
-// for sample as the native renderer does, and a guess answered.
+// The one file, small enough to mail, opened from the disk: the title after its melody, rendered
+// in the worklet sample for sample as the native renderer does, and a guess answered.
 export async function oneFile(browser, helpers) {
     const { check, until, state, untilShown, worklet, compareRun, melody, tooSmallOrLarge } = helpers;
     const size = fs.statSync(helpers.oneFile).size;

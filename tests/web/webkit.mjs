@@ -18,8 +18,9 @@ const namedKeys = {
 };
 const keyValue = (key) => namedKeys[key] ?? key;
 
+// The driver, the browser and the X server it shows its window on.
 export function installed() {
-    return fs.existsSync(driverPath) && fs.existsSync(miniBrowser);
+    return [driverPath, miniBrowser, '/usr/bin/Xvfb'].every((file) => fs.existsSync(file));
 }
 
 // Resolves with the display number Xvfb writes once it is ready.
@@ -166,7 +167,10 @@ class WebKitPage {
         await this.#loaded();
     }
 
+    // WebKitWebDriver now and then answers a navigation before the page has run its scripts.
     async #loaded() {
+        for (let tries = 0; tries < 100 && await this.evaluate(() => document.readyState) !== 'complete'; ++tries)
+            await sleep(100);
         for (const script of this.#newDocument)
             await this.evaluate(script);
     }
@@ -175,11 +179,11 @@ class WebKitPage {
         const outcome = await this.send('POST', '/execute/async', {
             script: `const done = arguments[arguments.length - 1];
                 Promise.resolve().then(() => (${script}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
-                    .then((value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`,
+                    .then((value) => done({ value }), (error) => done({ thrown: String(error) + ' ' + (error && error.stack) }));`,
             args,
         });
-        if (outcome.error)
-            throw new Error(`in the page: ${outcome.error}`);
+        if (outcome.thrown)
+            throw new Error(`in the page: ${outcome.thrown}`);
         return outcome.value ?? undefined;
     }
 

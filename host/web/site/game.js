@@ -32,9 +32,10 @@ export function compileGame() {
     return compiled;
 }
 
-// Plays one game of the compiled `game` on the page's `screen`, `events` and `audio`; its exit status, or a ProgramEnd
-// thrown when the program ends. `transcript` is given the screen's text, `leaveMessage` the text
-// the game ends with (the break, a run-time error report).
+// Plays one game of the compiled module, which suspends as `suspension` says, on the page's
+// `screen`, `events` and `audio`; its exit status, or a ProgramEnd thrown when the program ends.
+// `transcript` is given the screen's text, `leaveMessage` the text the game ends with (the
+// break, a run-time error report).
 export async function playGame({ module, suspension }, { screen, events, audio, transcript, leaveMessage }) {
     let memory = null;
     let instance = null;
