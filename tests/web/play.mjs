@@ -74,7 +74,7 @@ async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
     const env = sound ? sound.environment : process.env;
     if (browserName === 'webkit')
-        return webkit.launchWebKit(env);
+        return webkit.launchWebKit(env, userDataDir);
     if (firefox)
         return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env,
             protocolTimeout: 60000, extraPrefsFirefox: { 'javascript.options.wasm_js_promise_integration': suspension === 'jspi' } });
@@ -324,17 +324,20 @@ async function playRound(browser, url, sound) {
     // The key that starts the game is not typed into it.
     await page.keyboard.press('7');
     await until('the game starts after the start key', async () => (await state(page)) === 'playing', 10);
-    // Fetched with the page, before its scripts have even arrived; once.
+    // Fetched with the page, before its script could run, which is once the last of the script's
+    // modules has arrived; once.
     const { fetched, before } = await page.evaluate(() => {
         const entries = performance.getEntriesByType('resource');
-        const modules = entries.filter((entry) => /\/game.*\.wasm$/.test(new URL(entry.name).pathname));
-        const main = entries.find((entry) => new URL(entry.name).pathname === '/main.js');
+        const named = (pattern) => entries.filter((entry) => pattern.test(new URL(entry.name).pathname));
+        const modules = named(/\/game.*\.wasm$/);
+        const scripts = named(/\/(?!service-worker)[\w-]+\.js$/);
         return { fetched: modules.map((entry) => new URL(entry.name).pathname),
-            before: modules.length > 0 && main !== undefined && modules[0].startTime < main.responseEnd };
+            before: modules.length > 0 && scripts.length > 1
+                && modules[0].startTime < Math.max(...scripts.map((entry) => entry.responseEnd)) };
     });
     const module = suspension === 'jspi' ? '/game.wasm' : '/game-asyncify.wasm';
     check(`the page fetched ${module} once, and no other build of the game`, fetched.join(' ') === module, fetched.join(' '));
-    check('it began to before the page\'s script had arrived', before);
+    check('it began to before the page\'s script could run', before);
     // What is checked on the recording is the page's sound, not this machine's scheduling: the
     // browser's audio threads real-time, as on a desktop.
     await until('the audio output starts', async () => (await outputState(page)) === 'running', 10);

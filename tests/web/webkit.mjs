@@ -71,15 +71,18 @@ async function request(address, method, route, body) {
     return value;
 }
 
-// `environment`: the browser's, which names the sound server.
-export async function launchWebKit(environment) {
+// `environment`: the browser's, which names the sound server; `profile`: an empty folder for
+// what WebKit and GStreamer keep (their caches, the site's storage), removed at the end.
+export async function launchWebKit(environment, profile) {
     const { xvfb, display } = await startXvfb();
     try {
-        const { driver, address } = await startDriver({ ...environment, DISPLAY: display });
+        const { driver, address } = await startDriver({ ...environment, DISPLAY: display, HOME: profile,
+            XDG_CACHE_HOME: path.join(profile, 'cache'), XDG_CONFIG_HOME: path.join(profile, 'config'),
+            XDG_DATA_HOME: path.join(profile, 'data') });
         const session = await request(address, 'POST', '/session', { capabilities: { alwaysMatch: {
             'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
         } } });
-        return new WebKitBrowser({ xvfb, driver, address: `${address}/session/${session.sessionId}`, session });
+        return new WebKitBrowser({ xvfb, driver, address: `${address}/session/${session.sessionId}`, session, profile });
     } catch (error) {
         xvfb.kill();
         throw error;
@@ -91,9 +94,11 @@ class WebKitBrowser {
     #driver;
     #session;
     #page;
+    #profile;
 
-    constructor({ xvfb, driver, address, session }) {
+    constructor({ xvfb, driver, address, session, profile }) {
         this.#xvfb = xvfb;
+        this.#profile = profile;
         this.#driver = driver;
         this.#session = session;
         this.#page = new WebKitPage((method, route, body) => request(address, method, route, body));
@@ -122,6 +127,7 @@ class WebKitBrowser {
             setTimeout(resolve, 5000);
         });
         this.#xvfb.kill();
+        fs.rmSync(this.#profile, { recursive: true, force: true });
     }
 }
 
