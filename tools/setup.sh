@@ -39,16 +39,20 @@ test_packages=(
   pipewire pipewire-pulse wireplumber
   openssh-client openssh-server
 )
-# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries; python3
-# puts the site into one page (and into a zip for make dist).
+# The game in a browser: WebAssembly from Debian's clang 19 and its wasm32 libraries, Binaryen's
+# Asyncify for the build that browsers without JSPI play, and python3, which puts the site into
+# one page (and into a zip for make dist).
 web_packages=(
   clang-19 lld-19 libc++-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
+  binaryen
   python3
 )
-# Its tests drive both browsers with node's puppeteer-core; Firefox sounds only with a sound
-# server, which the tests start with a sink that plays nowhere.
+# Its tests drive both browsers with node's puppeteer-core, and WebKit's MiniBrowser through
+# WebKitWebDriver; Firefox sounds only with a sound server, which the tests start with a sink
+# that plays nowhere.
 web_test_packages=(
   chromium firefox-esr
+  webkit2gtk-driver
   nodejs
   pulseaudio
 )

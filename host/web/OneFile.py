@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The whole game in one HTML file that plays from the disk (file://): the page's modules joined
-into one script, the worklet's joined into another, and the WebAssembly modules, the worklet and
-the icons carried inside it. The page fetches its files by name; here a name is answered from
-inside the file. There is no service worker: the file is its own offline copy.
+into one script, the worklet's joined into another, and the WebAssembly modules (both builds of the
+game, since the browser that opens the file chooses), the worklet and the icons carried inside it.
+The page fetches its files by name; here a name is answered from inside the file. There is no
+service worker: the file is its own offline copy.
 
 Usage: OneFile.py SITE_FOLDER OUTPUT_FILE"""
 
 import base64
+import gzip
 import re
 import sys
 from pathlib import Path
@@ -53,30 +55,36 @@ def encoded(data):
     return base64.b64encode(data).decode()
 
 
+def packed(data):
+    """Gzipped, since the two builds of the game would not fit the file otherwise; reproducibly."""
+    return encoded(gzip.compress(data, compresslevel=9, mtime=0))
+
+
 def main():
     site, output = Path(sys.argv[1]), Path(sys.argv[2])
     worklet = joined(site, 'audio-worklet.js')
-    # The WebAssembly modules as blob: URLs; the worklet, which a page from the disk cannot load
-    # from a blob: URL, as a data: URL.
-    files = ',\n'.join([
-        f"  'game.wasm': carry('application/wasm', '{encoded((site / 'game.wasm').read_bytes())}')",
-        f"  'audio.wasm': carry('application/wasm', '{encoded((site / 'audio.wasm').read_bytes())}')",
-        f"  'audio-worklet.js': 'data:text/javascript;base64,{encoded(worklet.encode())}'",
-    ])
+    # The WebAssembly modules unpacked only when fetched, so only the chosen build is; the
+    # worklet as a data: URL, since a page from the disk cannot load it from a blob: URL.
+    modules = ',\n'.join(f"  '{name}': '{packed((site / name).read_bytes())}'"
+                          for name in ['game.wasm', 'game-asyncify.wasm', 'audio.wasm'])
+    worklets = f"'audio-worklet.js': 'data:text/javascript;base64,{encoded(worklet.encode())}'"
     answer = f"""<script>
 // The site's files, carried in this file: what the page fetches or loads by name is answered
 // from here.
 (() => {{
-  const carry = (type, data) => URL.createObjectURL(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], {{ type }}));
-  const files = window.molventarikFiles = {{
-{files}
+  const modules = window.molventarikFiles = {{
+{modules}
   }};
+  const worklets = {{ {worklets} }};
+  const unpack = (data) => new Response(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))]).stream()
+    .pipeThrough(new DecompressionStream('gzip')), {{ headers: {{ 'Content-Type': 'application/wasm' }} }});
   const fetchSite = window.fetch;
-  window.fetch = (resource, options) => fetchSite(files[resource] || resource, options);
+  window.fetch = (resource, options) => (resource in modules ? new Promise((resolve) => resolve(unpack(modules[resource])))
+    : fetchSite(resource, options));
   if (window.AudioWorklet) {{
     const addModule = AudioWorklet.prototype.addModule;
     AudioWorklet.prototype.addModule = function (url, options) {{
-      return addModule.call(this, files[url] || url, options);
+      return addModule.call(this, worklets[url] || url, options);
     }};
   }}
 }})();
@@ -89,8 +97,11 @@ def main():
         ('<link rel="icon" href="icon.svg"', f'<link rel="icon" href="data:image/svg+xml;base64,{svg}"'),
         ('<link rel="icon" href="icon.png"', f'<link rel="icon" href="data:image/png;base64,{png}"'),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
+        ('<link rel="apple-touch-icon" href="icon-256.png">\n', ''),
+        # Before the page's first script, which fetches the game's module.
+        ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n{answer}'),
         ('<script type="module" src="main.js"></script>',
-         f'{answer}<script type="module">\n{joined(site, "main.js")}\n</script>'),
+         f'<script type="module">\n{joined(site, "main.js")}\n</script>'),
     ]
     for old, new in replacements:
         if old not in page:

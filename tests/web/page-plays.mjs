@@ -1,8 +1,10 @@
 // The page around the game, in a real browser: the text a screen reader reads, the question
-// before a round in play is closed, the keyboard in a frame of another site, the message of a
-// browser without JSPI, full screen left by a long Esc, the phone held sideways, the app a
+// before a round in play is closed, the keyboard in a frame of another site, the game's other
+// build in a browser without JSPI and the message of one without WebAssembly, full screen left
+// by a long Esc, the phone held sideways, the app a
 // browser offers to install, and the whole game in one file played from the disk.
 
+import fs from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
 // `helpers`: what play.mjs has for driving and reading a page.
@@ -11,6 +13,7 @@ export async function playPage(browser, url, helpers) {
     await screenReader(browser, url, helpers);
     await frame(browser, url, helpers);
     await withoutJspi(browser, url, helpers);
+    await withoutWebAssembly(browser, url, helpers);
     await smallWindow(browser, url, helpers);
     if (chromium) {
         await leavingFullscreen(browser, url, helpers);
@@ -130,18 +133,41 @@ async function frame(browser, url, { check, until, sleep }) {
     await page.close();
 }
 
-async function withoutJspi(browser, url, { check, sleep }) {
+// Without JSPI the page plays the build that Asyncify rewrote, and fetches only that one.
+async function withoutJspi(browser, url, helpers) {
+    const { check, until, state, untilShown, tooSmallOrLarge } = helpers;
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+        delete WebAssembly.Suspending;
+    });
+    await helpers.atNoon(page);
+    await page.goto(url);
+    await page.keyboard.press('Enter');
+    await until('without JSPI the game starts', async () => (await state(page)) === 'playing', 10);
+    await toFirstPrompt(page, helpers);
+    await page.keyboard.type('50');
+    await page.keyboard.press('Enter');
+    await untilShown(page, 'and a guess is answered', tooSmallOrLarge(50));
+    const modules = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname).filter((file) => /\/game.*\.wasm$/.test(file)));
+    check('the page fetched only the game\'s build for browsers without JSPI, once', modules.join(' ') === '/game-asyncify.wasm',
+        modules.join(' '));
+    await page.close();
+}
+
+// Without WebAssembly at all the page says so, in German and English, and stays as it is.
+async function withoutWebAssembly(browser, url, { check, sleep }) {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await page.evaluateOnNewDocument(() => {
-        delete WebAssembly.Suspending;
+        delete window.WebAssembly;
     });
     await page.goto(url);
     const said = await page.evaluate(() => document.querySelector('#start p').textContent);
-    check('without JSPI the page says so in German and English, naming browsers that work',
+    check('without WebAssembly the page says so in German and English, naming browsers that work',
         said.includes('Dieser Browser kann das Spiel nicht spielen') && said.includes('This browser cannot play the game')
-        && said.includes('Chrome') && said.includes('Firefox'), said);
+        && said.includes('WebAssembly') && said.includes('Safari') && said.includes('Firefox'), said);
     await page.click('#start');
     await page.keyboard.press('Enter');
     await sleep(500);
@@ -251,10 +277,12 @@ async function installable(browser, url, { check }) {
     await page.close();
 }
 
-// The one file, opened from the disk: the title after its melody, rendered in the worklet sample
-// for sample as the native renderer does, and a guess answered.
-async function oneFile(browser, helpers) {
+// The one file, small enough to mail, opened from the disk: the title after its melody, rendered
+// in the worklet sample for sample as the native renderer does, and a guess answered.
+export async function oneFile(browser, helpers) {
     const { check, until, state, untilShown, worklet, compareRun, melody, tooSmallOrLarge } = helpers;
+    const size = fs.statSync(helpers.oneFile).size;
+    check('the one file, with both builds of the game, is at most 400 KB', size <= 400 * 1024, `${size} bytes`);
     const page = await helpers.openPage(browser, `${pathToFileURL(helpers.oneFile)}?record`);
     await page.keyboard.press('Enter');
     await until('the one file starts the game from the disk', async () => (await state(page)) === 'playing', 10);

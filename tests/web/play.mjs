@@ -3,8 +3,9 @@
 // and cell by cell through the game's font, its worklet's samples compared with the native
 // renderer's. The plays of the game, or (with `page`) those of the page around it (page-plays.mjs),
 // so that the two sets run side by side.
-// Usage: node play.mjs chromium|firefox SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
-// Exit 77 when the browser is not installed.
+// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
+// Exit 77 when the browser is not installed. Firefox without JSPI and WebKit, which has none,
+// play the build that Asyncify rewrote, as every browser without JSPI does.
 
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,11 +14,16 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { atNoon } from './noon.mjs';
 import { SoundServer, findRuns, makeAudioThreadsRealTime } from './sound-server.mjs';
+import * as webkit from './webkit.mjs';
 
 const [browserName, site, referenceTool, tools, plays = 'game'] = process.argv.slice(2);
-const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr' };
+const executables = { chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr', 'firefox-without-jspi': '/usr/bin/firefox-esr',
+    webkit: webkit.driverPath };
+const firefox = browserName.startsWith('firefox');
+// How the page's game suspends in this browser.
+const suspension = ['firefox-without-jspi', 'webkit'].includes(browserName) ? 'asyncify' : 'jspi';
 const executable = executables[browserName];
-if (!fs.existsSync(executable)) {
+if (!fs.existsSync(executable) || (browserName === 'webkit' && !webkit.installed())) {
     console.log(`skipped: ${executable} is not installed`);
     process.exit(77);
 }
@@ -85,9 +91,11 @@ function serve() {
 async function launch(sound) {
     const userDataDir = fs.mkdtempSync(path.join(work, 'profile-'));
     const env = { ...(sound ? sound.environment : process.env), ...homeEnvironment };
-    if (browserName === 'firefox')
+    if (browserName === 'webkit')
+        return webkit.launchWebKit(env, userDataDir);
+    if (firefox)
         return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env,
-            protocolTimeout: 60000 });
+            protocolTimeout: 60000, extraPrefsFirefox: { 'javascript.options.wasm_js_promise_integration': suspension === 'jspi' } });
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--no-first-run', '--autoplay-policy=user-gesture-required'];
     if (process.getuid && process.getuid() === 0)
@@ -328,10 +336,26 @@ async function playRound(browser, url, sound) {
     const recording = sound && await sound.startRecording();
     check('the page is called Molventarik', (await page.title()) === 'Molventarik');
     check('the page has the game\'s icon', await page.evaluate(() => !!document.querySelector('link[rel=icon]')));
+    const build = await page.evaluate(() => window.molventarikGame.suspension);
+    check(`the page plays the game's build for ${suspension === 'jspi' ? 'JSPI' : 'browsers without JSPI'}`, build === suspension, build);
     check('the service worker is installed, for the offline play', await serviceWorkerReady(page));
     // The key that starts the game is not typed into it.
     await page.keyboard.press('7');
     await until('the game starts after the start key', async () => (await state(page)) === 'playing', 10);
+    // Fetched with the page, before its script could run, which is once the last of the script's
+    // modules has arrived; once.
+    const { fetched, before } = await page.evaluate(() => {
+        const entries = performance.getEntriesByType('resource');
+        const named = (pattern) => entries.filter((entry) => pattern.test(new URL(entry.name).pathname));
+        const modules = named(/\/game.*\.wasm$/);
+        const scripts = named(/\/(?!service-worker)[\w-]+\.js$/);
+        return { fetched: modules.map((entry) => new URL(entry.name).pathname),
+            before: modules.length > 0 && scripts.length > 1
+                && modules[0].startTime < Math.max(...scripts.map((entry) => entry.responseEnd)) };
+    });
+    const module = suspension === 'jspi' ? '/game.wasm' : '/game-asyncify.wasm';
+    check(`the page fetched ${module} once, and no other build of the game`, fetched.join(' ') === module, fetched.join(' '));
+    check('it began to before the page\'s script could run', before);
     // What is checked on the recording is the page's sound, not this machine's scheduling: the
     // browser's audio threads real-time, as on a desktop.
     await until('the audio output starts', async () => (await outputState(page)) === 'running', 10);
@@ -457,9 +481,21 @@ async function breakAndPause(browser, url) {
     await page.close();
 }
 
+// WebKit's MiniBrowser is a desktop's: a window of the phone's size, the keypad asked for, and
+// clicks for the touches.
 async function touch(browser, url) {
-    const page = await openPage(browser, url, KnownDevices['Pixel 5']);
+    const page = await openPage(browser, browserName === 'webkit' ? `${url}?keypad` : url, KnownDevices['Pixel 5']);
     check('a phone has the keypad', await page.evaluate(() => !document.getElementById('keypad').hidden));
+    // Lighthouse's measure: how far the page's parts moved as it loaded, none being the aim; where
+    // the browser measures it.
+    const shifted = await page.evaluate(() => PerformanceObserver.supportedEntryTypes.includes('layout-shift') && new Promise((resolve) => {
+        let total = 0;
+        new PerformanceObserver((list) => list.getEntries().forEach((entry) => { total += entry.value; }))
+            .observe({ type: 'layout-shift', buffered: true });
+        setTimeout(() => resolve(total), 500);
+    }));
+    if (shifted !== false)
+        check('and nothing moved as the page loaded with it', shifted === 0, `a layout shift of ${shifted}`);
     await page.tap('#start');
     await until('a touch starts the game', async () => (await state(page)) === 'playing', 10);
     const layout = await page.evaluate(() => {
@@ -480,24 +516,25 @@ async function touch(browser, url) {
     await page.close();
 }
 
-// A page of its own whose `file` comes broken: in a context of its own, and past the service
-// worker, which the page registers and which claims it as soon as it is installed: its fetches
-// are its own, not the page's, and would bring the file whole.
+// A page of its own whose `file` comes broken until `mend` is called: in a context of its own,
+// and past the service worker, which the page registers and which claims it as soon as it is
+// installed: its fetches are its own, not the page's, and would bring the file whole.
 async function openBroken(browser, url, file) {
+    let broken = true;
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setBypassServiceWorker(true);
     page.on('pageerror', (error) => check(`no uncaught error with a broken ${file}`, false, error.message));
     await page.setRequestInterception(true);
     page.on('request', (request) => {
-        if (request.url().endsWith(`/${file}`))
+        if (broken && request.url().endsWith(`/${file}`))
             request.respond({ status: 200, contentType: 'application/wasm', body: 'not a module' });
         else
             request.continue();
     });
     await page.goto(url);
     await page.click('#start');
-    return { page, context };
+    return { page, context, mend: () => { broken = false; } };
 }
 
 async function broken(browser, url) {
@@ -505,7 +542,13 @@ async function broken(browser, url) {
     await until('a game that cannot be loaded ends', async () => (await state(game.page)) === 'ended', 10);
     const trouble = await game.page.evaluate(() => !document.getElementById('trouble').hidden
         && document.getElementById('trouble').textContent);
-    check('and the ended state says why', trouble && trouble.includes('the game stopped'), trouble);
+    check('and the ended state says why, in German and English', trouble && trouble.includes('Das Spiel konnte nicht geladen werden')
+        && trouble.includes('the game could not be loaded'), trouble);
+    const again = await game.page.evaluate(() => document.getElementById('again').textContent);
+    check('and offers to try again', again.includes('Noch einmal versuchen') && again.includes('try again'), again);
+    game.mend();
+    await game.page.click('#again');
+    await untilShown(game.page, 'the module fetched again then plays', 'MOLVENTARIK', 10);
     await game.context.close();
 
     const voice = await openBroken(browser, url, 'audio.wasm');
@@ -538,10 +581,18 @@ async function playAll(browser) {
     if (plays === 'page') {
         const { playPage } = await import('./page-plays.mjs');
         await playPage(browser, url, {
-            browserName, puppeteer, KnownDevices, facts, melody, check, sleep, until, state, openPage,
+            browserName, puppeteer, KnownDevices, facts, melody, check, sleep, until, state, openPage, atNoon,
             screenText, untilShown, worklet, compareRun, tooSmallOrLarge,
             oneFile: path.join(site, '..', 'molventarik.html'),
         });
+    } else if (browserName === 'webkit') {
+        await (await playRound(browser, url, sound)).close();
+        await breakAndPause(browser, url);
+        await soundSwitch(browser, url, sound);
+        await touch(browser, url);
+        const { oneFile } = await import('./page-plays.mjs');
+        await oneFile(browser, { facts, melody, check, sleep, until, state, openPage, screenText, untilShown, worklet, compareRun,
+            tooSmallOrLarge, oneFile: path.join(site, '..', 'molventarik.html') });
     } else {
         await (await playRound(browser, url, sound)).close();
         await breakAndPause(browser, url);

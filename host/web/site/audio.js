@@ -21,6 +21,7 @@ const quietBeforeStopping = 1000;
 const mostUnsent = 4096;
 
 export class Audio {
+    #context = null; // made in the start gesture, where it must be
     #output = null; // the context and the worklet's node, once the worklet is ready
     #unsent = []; // until then; null once it is known whether there is sound
     #record;
@@ -36,9 +37,20 @@ export class Audio {
         this.#record = record;
     }
 
-    // Made right after the start gesture, which is what lets a page sound. The game does not
-    // wait for it: what it sends before the worklet's renderer is ready waits, and the renderer
-    // places the first run a lead behind the moment it is ready, the melody from its first note.
+    // The audio context, made and started inside the start touch's own handler: iOS starts Web
+    // Audio only there, not after a wait, as other browsers do.
+    unlock() {
+        try {
+            this.#context = new AudioContext({ sampleRate, latencyHint: latencySeconds });
+            this.#context.resume().catch(() => {});
+        } catch (error) {
+            console.warn('Molventarik plays without sound:', error);
+        }
+    }
+
+    // The worklet, made right after the start gesture. The game does not wait for it: what it
+    // sends before the worklet's renderer is ready waits, and the renderer places the first run a
+    // lead behind the moment it is ready, the melody from its first note.
     async open() {
         try {
             this.#output = await this.#openOutput();
@@ -158,7 +170,7 @@ export class Audio {
     }
 
     async #openOutput() {
-        const context = new AudioContext({ sampleRate, latencyHint: latencySeconds });
+        const context = this.#context ?? new AudioContext({ sampleRate, latencyHint: latencySeconds });
         try {
             return { context, node: await this.#openWorklet(context) };
         } catch (error) {

@@ -113,9 +113,8 @@ export function listenToKeyboard(queue) {
     });
 }
 
-// The touch keypad, shown on a phone or a tablet (a pointer that cannot hover, and no keyboard
-// to be seen) or when `shown`; the page is then laid out for touch (the class touch).
-export function listenToKeypad(keypad, queue, shown) {
+// The touch keypad, which the page shows before it is first drawn (index.html).
+export function listenToKeypad(keypad, queue) {
     keypad.addEventListener('pointerdown', (event) => {
         const button = event.target.closest('button');
         if (!button || button.dataset.fullscreen !== undefined || button.dataset.sound !== undefined)
@@ -130,10 +129,6 @@ export function listenToKeypad(keypad, queue, shown) {
     });
     // Full screen only on a click: a touch's pointerdown does not let a page have it.
     keypad.querySelector('[data-fullscreen]').addEventListener('click', () => toggleFullscreen());
-    if (shown || matchMedia('(hover: none) and (pointer: coarse)').matches) {
-        keypad.hidden = false;
-        document.body.classList.add('touch');
-    }
 }
 
 // The keys' help is folded away on a small window, and unfolded on a larger one.

@@ -16,13 +16,15 @@ export class Lifecycle {
     #exitStatus = null;
     #errors = [];
     #messages = [];
-    #game; // the compiled game.wasm
+    #compile; // fetches and compiles the game's module
+    #game = null; // the compiled module, as a promise
     #parts; // the screen, events and audio a game is played on
     #overlays;
 
-    // `overlays`: the start and ended overlays, the ended one's trouble line and its button.
-    constructor(game, parts, overlays) {
-        this.#game = game;
+    // `compile` gives the compiled game, as a promise; `overlays`: the start and ended overlays,
+    // the ended one's trouble line and its button.
+    constructor(compile, parts, overlays) {
+        this.#compile = compile;
         this.#parts = parts;
         this.#overlays = overlays;
     }
@@ -51,6 +53,7 @@ export class Lifecycle {
     }
 
     listen() {
+        this.#game = this.#compile();
         const { start, again } = this.#overlays;
         start.addEventListener('pointerdown', (event) => this.#start(event));
         document.addEventListener('keydown', (event) => {
@@ -97,7 +100,12 @@ export class Lifecycle {
         // Keys pressed while the game is still being started go into its type-ahead as well.
         this.#parts.events.open();
         this.#overlays.start.hidden = true;
-        // The game's first frame comes first; the audio context, slow to make, right after it.
+        // The game's first frame comes first; the audio context and its worklet, slow to make,
+        // right after it: made in the handler, the context held the frame up by some 75 ms in
+        // Chromium, measured side by side. But a touch, on a phone, makes it in its own handler,
+        // as iOS asks.
+        if (event.pointerType === 'touch')
+            this.#parts.audio.unlock();
         const firstFrame = this.#parts.screen.nextFrame();
         const game = this.#play();
         await Promise.race([firstFrame, new Promise((resolve) => setTimeout(resolve, 1000))]);
@@ -112,20 +120,34 @@ export class Lifecycle {
         this.#overlays.trouble.hidden = true;
         this.#parts.events.open();
         this.#parts.transcript.begin();
-        let exitStatus;
-        try {
-            exitStatus = await playGame(await this.#game, { ...this.#parts, leaveMessage: (text) => this.leaveMessage(text) });
-        } catch (error) {
-            exitStatus = error instanceof ProgramEnd ? error.exitStatus : this.#stopped(error);
-        }
-        this.#end(exitStatus);
+        this.#end(await this.#played());
     }
 
-    #stopped(error) {
-        console.error('Molventarik stopped:', error);
+    // The game's exit status.
+    async #played() {
+        let game;
+        try {
+            this.#game ??= this.#compile();
+            game = await this.#game;
+        } catch (error) {
+            // Fetched and compiled again when the player tries again: the network may be back.
+            this.#game = null;
+            this.#overlays.again.textContent = 'Noch einmal versuchen · try again';
+            return this.#stopped(error, 'Das Spiel konnte nicht geladen werden · the game could not be loaded');
+        }
+        this.#overlays.again.textContent = 'Noch einmal spielen · play again';
+        try {
+            return await playGame(game, { ...this.#parts, leaveMessage: (text) => this.leaveMessage(text) });
+        } catch (error) {
+            return error instanceof ProgramEnd ? error.exitStatus : this.#stopped(error, 'Das Spiel wurde unterbrochen · the game stopped');
+        }
+    }
+
+    #stopped(error, said) {
+        console.error(`Molventarik: ${said}:`, error);
         this.#errors.push(String(error));
         this.#parts.screen.hide();
-        this.#overlays.trouble.textContent = `Das Spiel wurde unterbrochen · the game stopped: ${error.message || error}`;
+        this.#overlays.trouble.textContent = `${said}: ${error.message || error}`;
         this.#overlays.trouble.hidden = false;
         return 1;
     }

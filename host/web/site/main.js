@@ -17,7 +17,7 @@ const screen = new Screen(element('screen'));
 const audio = new Audio(options.has('record'));
 const events = new EventQueue();
 const transcript = new Transcript(element('transcript'), element('typed'));
-const lifecycle = new Lifecycle(compileGame(), { screen, events, audio, transcript },
+const lifecycle = new Lifecycle(compileGame, { screen, events, audio, transcript },
     { start: element('start'), ended: element('ended'), trouble: element('trouble'), again: element('again') });
 
 // What the tests and the benchmarks look at.
@@ -35,16 +35,14 @@ window.molventarik = {
     audioState: () => audio.state(),
 };
 
-// The game waits for keys and time by suspending its WebAssembly stack, which needs WebAssembly's
-// promise integration (JSPI).
-if (typeof WebAssembly !== 'object' || typeof WebAssembly.Suspending !== 'function') {
+if (typeof WebAssembly !== 'object') {
     lifecycle.refuse([
-        'Dieser Browser kann das Spiel nicht spielen: ihm fehlt WebAssemblys JSPI. Es läuft in aktuellen Versionen von Chrome, Chromium, Edge und Firefox.',
-        'This browser cannot play the game: it lacks WebAssembly JSPI. It plays in current versions of Chrome, Chromium, Edge and Firefox.',
+        'Dieser Browser kann das Spiel nicht spielen: ihm fehlt WebAssembly. Es läuft in aktuellen Versionen von Chrome, Edge, Firefox und Safari.',
+        'This browser cannot play the game: it lacks WebAssembly. It plays in current versions of Chrome, Edge, Firefox and Safari.',
     ]);
 } else {
     listenToKeyboard(events);
-    listenToKeypad(element('keypad'), events, options.has('keypad'));
+    listenToKeypad(element('keypad'), events);
     foldHelp(element('help'));
     listenToFullscreenButton(element('fullscreen'));
     listenToSoundSwitch(element('sound'), document.querySelector('#keypad [data-sound]'), audio);

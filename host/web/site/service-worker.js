@@ -3,8 +3,11 @@
 // files serve.
 
 const cacheName = 'molventarik';
-// The build writes in the site's files (host/web/CMakeLists.txt).
-const files = [@offline_files@];
+// The build writes in the site's files (host/web/CMakeLists.txt). Of the game's two builds only
+// the one this browser plays is kept, chosen as the page chooses it (index.html).
+const jspi = typeof WebAssembly === 'object' && typeof WebAssembly.Suspending === 'function'
+    && typeof WebAssembly.promising === 'function';
+const files = [@offline_files@].filter((file) => file !== (jspi ? 'game-asyncify.wasm' : 'game.wasm'));
 
 self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
