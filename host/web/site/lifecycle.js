@@ -2,14 +2,11 @@
 // played, and the ended state that offers a new game.
 
 import { ProgramEnd, playGame } from './game.js';
+import { Texts } from './texts.js';
 
 export const State = Object.freeze({ start: 'start', starting: 'starting', playing: 'playing', ended: 'ended' });
 
 const modifierKeys = ['Shift', 'Control', 'Alt', 'Meta'];
-
-// The prompt of a guess: from the first of a round to the question whether to play again, a
-// round is being played.
-const guessPrompt = 'Bitte raten Sie die Zahl:';
 
 export class Lifecycle {
     #state = State.start;
@@ -37,9 +34,10 @@ export class Lifecycle {
         return this.#exitStatus;
     }
 
-    // Closing the page now would lose a round in play.
+    // Closing the page now would lose a round in play: from the first guess prompt of a round to
+    // the question whether to play again, a round is being played.
     get roundUnderway() {
-        return this.#state === State.playing && this.#parts.transcript.lastPrompt.startsWith(guessPrompt);
+        return this.#state === State.playing && this.#parts.transcript.lastPrompt.startsWith(Texts.guessPrompt.trimEnd());
     }
 
     // What stopped a game other than its end.
