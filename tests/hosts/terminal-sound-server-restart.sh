@@ -72,12 +72,16 @@ while n < len(samples):
     while n < len(samples) and samples[n] != 0:
         n += 1
     end = n
+if not onsets:
+    print(0, "-", "-")
+    sys.exit()
 spacing = [b - a for a, b in zip(onsets[2:], onsets[3:])]
 print(len(onsets), "paced" if all(s in (24634, 24635) for s in spacing) else "unpaced:" + ",".join(map(str, spacing)),
       round((end - int(sys.argv[2])) / 48))
 PY
 )
 read -r heard pace ending <<<"$notes"
+[ "$heard" -gt 0 ] || fail "nothing was heard after the server came back: the recording of its sink up to the prompt is silence"
 echo "after the outage: $heard notes heard, $pace, the last ending $ending ms after the prompt"
 [ "$heard" -ge 8 ] || fail "only $heard notes of the melody were heard after the server came back"
 [ "$pace" = paced ] || fail "the notes after the outage did not follow at the melody's pace: $pace"
