@@ -137,7 +137,9 @@ public:
         const QuietStandardError quiet;
         setenv("PULSE_LATENCY_MSEC", std::to_string(serverBufferMilliseconds).c_str(), 0);
         m_initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!m_initialised || !replaceDevice()) {
+        if (const char* driver = m_initialised ? SDL_GetCurrentAudioDriver() : nullptr)
+            m_driver = driver;
+        if (!m_initialised || !openDevice()) {
             if (failure)
                 *failure = SDL_GetError();
             return false;
@@ -151,9 +153,37 @@ private:
     static constexpr std::int64_t idleSamples = deviceRate;
     static constexpr auto retryTime = std::chrono::milliseconds(500);
 
+    // A device that will not open may have been refused by a driver whose server went away
+    // since the driver started: once nothing plays on the driver any more (the device it lost
+    // stood in for, or closed when it was idle), the driver is started again and asked once more.
+    bool replaceDevice()
+    {
+        if (openDevice())
+            return true;
+        if (m_device != 0)
+            return false;
+        restartDriver();
+        return openDevice();
+    }
+
+    // SDL 2.32 makes one connection to a PulseAudio server when its driver starts, for every
+    // device it opens: once that server has gone, each device opened fails ("Could not connect
+    // PulseAudio stream"), even after the server is back, until the driver connects again. SDL
+    // 2.26 connects for each device, and loses nothing by a new start. The driver is the one
+    // SDL chose at first, which starting the subsystem again would choose afresh: a server
+    // that is still away does not hand the sound to another driver, the driver simply fails to
+    // start, no device opens, and the next try starts it again.
+    void restartDriver()
+    {
+        if (m_driver.empty())
+            return;
+        SDL_AudioQuit();
+        SDL_AudioInit(m_driver.c_str());
+    }
+
     // A device is opened paused, so that its callback does not run until the one it replaces
     // is closed: the samples have one taker at a time.
-    bool replaceDevice()
+    bool openDevice()
     {
         SDL_AudioSpec wanted {};
         wanted.freq = deviceRate;
@@ -325,6 +355,7 @@ private:
 
     std::atomic<SDL_AudioDeviceID> m_device { 0 }; // changed under the lock, read by the callback too
     bool m_initialised = false;
+    std::string m_driver;
     // Opening, closing and standing in, on the game's thread and the keeper's.
     std::mutex m_deviceLock;
     bool m_standingIn = false;
