@@ -43,8 +43,12 @@ refused() { # file pattern
 }
 head -c 100 "$work/game.replay" >"$work/cut"
 refused "$work/cut" "line [0-9]*: it is cut off"
-cp "$binary" "$work/foreign"
+# Another program's file: the first 64 KB of the game itself (the whole of it outgrows a replay
+# in a sanitized build, which is refused for its size instead).
+head -c 65536 "$binary" >"$work/foreign"
 refused "$work/foreign" "line 1: it is not a Molventarik replay"
+cp "$binary" "$work/large"
+[ "$(stat -c %s "$work/large")" -le 1048576 ] || refused "$work/large" "it is larger than a replay can be"
 sed '1s/ 1$/ 7/' "$work/game.replay" >"$work/newer"
 refused "$work/newer" "line 1: it was made by a newer Molventarik (format version 7"
 sed '4s/clock/klock/' "$work/game.replay" >"$work/damaged"
