@@ -2,9 +2,9 @@
 // build time: the page's scripts can name only what the game's header holds, with its numbers.
 // Usage: contract-module OUTPUT
 
+#include "host/web/ModuleFile.h"
 #include "host/web/PageContract.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -41,18 +41,4 @@ std::string module()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 2) {
-        std::fputs("usage: contract-module OUTPUT\n", stderr);
-        return 2;
-    }
-    std::FILE* out = std::fopen(argv[1], "w");
-    const std::string text = module();
-    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (!out || std::fclose(out) != 0 || !written) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return host::writeModuleFile(argc, argv, module()); }

@@ -4,8 +4,8 @@
 
 #include "console/Cp437.h"
 #include "game/Texts.h"
+#include "host/web/ModuleFile.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -27,18 +27,4 @@ std::string module()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 2) {
-        std::fputs("usage: texts-module OUTPUT\n", stderr);
-        return 2;
-    }
-    std::FILE* out = std::fopen(argv[1], "w");
-    const std::string text = module();
-    const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (!out || std::fclose(out) != 0 || !written) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return host::writeModuleFile(argc, argv, module()); }
