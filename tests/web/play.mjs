@@ -336,8 +336,11 @@ async function playRound(browser, url, sound) {
     const recording = sound && await sound.startRecording();
     check('the page is called Molventarik', (await page.title()) === 'Molventarik');
     check('the page has the game\'s icon', await page.evaluate(() => !!document.querySelector('link[rel=icon]')));
+    // WebKit plays the build its engine can: Debian 12's WebKitGTK has no JSPI, Debian 13's has.
+    const expected = browserName !== 'webkit' ? suspension : await page.evaluate(() =>
+        typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function' ? 'jspi' : 'asyncify');
     const build = await page.evaluate(() => window.molventarikGame.suspension);
-    check(`the page plays the game's build for ${suspension === 'jspi' ? 'JSPI' : 'browsers without JSPI'}`, build === suspension, build);
+    check(`the page plays the game's build for ${expected === 'jspi' ? 'JSPI' : 'browsers without JSPI'}`, build === expected, build);
     check('the service worker is installed, for the offline play', await serviceWorkerReady(page));
     // The key that starts the game is not typed into it.
     await page.keyboard.press('7');
@@ -353,7 +356,7 @@ async function playRound(browser, url, sound) {
             before: modules.length > 0 && scripts.length > 1
                 && modules[0].startTime < Math.max(...scripts.map((entry) => entry.responseEnd)) };
     });
-    const module = suspension === 'jspi' ? '/game.wasm' : '/game-asyncify.wasm';
+    const module = expected === 'jspi' ? '/game.wasm' : '/game-asyncify.wasm';
     check(`the page fetched ${module} once, and no other build of the game`, fetched.join(' ') === module, fetched.join(' '));
     check('it began to before the page\'s script could run', before);
     // What is checked on the recording is the page's sound, not this machine's scheduling: the
