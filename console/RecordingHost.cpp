@@ -3,7 +3,7 @@
 namespace console {
 
 RecordingHost::RecordingHost(Host& host, ReplayOutput& output)
-    : m_host(host)
+    : HostInBetween(host)
     , m_output(output)
     , m_origin(host.now())
 {

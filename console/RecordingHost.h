@@ -6,7 +6,7 @@
 // start. A stop of the process (Ctrl+Z) is left out of the times, as the game itself leaves it
 // out of its sound, so that the replay plays on as if there had been none.
 
-#include "console/Host.h"
+#include "console/HostInBetween.h"
 #include "console/ReplayFormat.h"
 
 #include <algorithm>
@@ -22,25 +22,15 @@ public:
     virtual void write(std::string_view lines) = 0;
 };
 
-class RecordingHost final : public Host {
+class RecordingHost final : public HostInBetween {
 public:
     // Writes the start (the time of day, what the host has) at once.
     RecordingHost(Host& host, ReplayOutput& output);
 
-    void enterGraphicsMode() override { m_host.enterGraphicsMode(); }
-    void present(const Screen& screen) override { m_host.present(screen); }
-    void restoreDisplay() override { m_host.restoreDisplay(); }
-    TranscriptSink* transcriptSink() override { return m_host.transcriptSink(); }
-    void leaveMessage(std::string_view text) override { m_host.leaveMessage(text); }
-    Nanoseconds now() override { return m_host.now(); }
     TimeOfDay timeOfDay() override;
-    HostAbilities abilities() const override { return m_host.abilities(); }
     void pollEvents(HostEvents& events) override;
     void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events, bool forInput) override;
     InputRead readInput() override;
-    void beep() override { m_host.beep(); }
-    AudioSink& audio() override { return m_host.audio(); }
-    void exitProgram(int exitStatus) override { m_host.exitProgram(exitStatus); }
 
 private:
     // Never before the record written last, so that the file stays in order whatever a host's
@@ -52,7 +42,6 @@ private:
     }
     void recordFrom(const HostEvents& events, std::size_t first);
 
-    Host& m_host;
     ReplayOutput& m_output;
     Nanoseconds m_origin;
     Nanoseconds m_lastAt = 0;

@@ -32,7 +32,7 @@ TimeOfDay later(const TimeOfDay& start, Nanoseconds by)
 } // namespace
 
 ReplayingHost::ReplayingHost(Host& host, Replay replay)
-    : m_host(host)
+    : HostInBetween(host)
     , m_replay(std::move(replay))
     , m_origin(host.now())
 {

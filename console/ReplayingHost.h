@@ -10,31 +10,22 @@
 // are over and the game would wait for a key, a host with a keyboard keeps the last screen
 // until the replay is ended so; one without ends it.
 
-#include "console/Host.h"
+#include "console/HostInBetween.h"
 #include "console/ReplayFormat.h"
 
 #include <cstddef>
 
 namespace console {
 
-class ReplayingHost final : public Host {
+class ReplayingHost final : public HostInBetween {
 public:
     ReplayingHost(Host& host, Replay replay);
 
-    void enterGraphicsMode() override { m_host.enterGraphicsMode(); }
-    void present(const Screen& screen) override { m_host.present(screen); }
-    void restoreDisplay() override { m_host.restoreDisplay(); }
-    TranscriptSink* transcriptSink() override { return m_host.transcriptSink(); }
-    void leaveMessage(std::string_view text) override { m_host.leaveMessage(text); }
-    Nanoseconds now() override { return m_host.now(); }
     TimeOfDay timeOfDay() override;
     HostAbilities abilities() const override { return m_replay.start.abilities; }
     void pollEvents(HostEvents& events) override;
     void waitForEvents(std::optional<Nanoseconds> deadline, HostEvents& events, bool forInput) override;
     InputRead readInput() override;
-    void beep() override { m_host.beep(); }
-    AudioSink& audio() override { return m_host.audio(); }
-    void exitProgram(int exitStatus) override { m_host.exitProgram(exitStatus); }
 
 private:
     // The next record of a kind, from `cursor` on; the end of the records when there is none.
@@ -45,7 +36,6 @@ private:
     bool takeHostEvents(const HostEvents& hostEvents, HostEvents& events);
     bool inputReady();
 
-    Host& m_host;
     Replay m_replay;
     Nanoseconds m_origin;
     std::size_t m_nextEvent = 0;

@@ -216,3 +216,17 @@ while n >= 0 and silent < 9600:
 print(count)
 PY
 }
+
+# A game heard through a forwarded socket, played from its title to its end: most of the melody
+# (five sixths, its last notes aside) on the recording, a lost round, 2, status 0, and no word on
+# the screen that it was silent.
+heard_to_the_end() { # pane recording how
+  wait_for "$1" "$press_a_key" 60
+  [ "$(sounding_samples "$2")" -gt $((melody_ticks * 5 / 6 * sample_rate * 2048 / 1193182)) ] ||
+    fail "the melody was not heard $3: $(sounding_samples "$2") samples"
+  lose_a_round "$1"
+  tmux_ send-keys -t "$1" 2 Enter
+  wait_for_file "$work/$1/status" 20
+  [ "$(cat "$work/$1/status")" = 0 ] || fail "the game ended with status $(cat "$work/$1/status")"
+  ! screen_of "$1" | grep -q "molventarik:" || fail "the game heard $3 says it was silent"
+}

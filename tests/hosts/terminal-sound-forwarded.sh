@@ -35,15 +35,5 @@ mkdir -p "$work/game"
 panes+=(game)
 tmux_ new-session -d -s game -x 80 -y 25 -e "SSH_CONNECTION=192.0.2.1 50022 192.0.2.2 22" \
   -e "PULSE_SERVER=unix:$work/pulse-forwarded" -e "XDG_RUNTIME_DIR=$work/nothing" -e "HOME=$work/game" "$work/run.sh $work/game"
-wait_for game "$press_a_key" 60
-# Most of the melody: five sixths of it, its last notes aside.
-[ "$(sounding_samples "$work/heard.raw")" -gt $((melody_ticks * 5 / 6 * sample_rate * 2048 / 1193182)) ] ||
-  fail "the melody was not heard through the forwarded socket: $(sounding_samples "$work/heard.raw") samples"
-
-# Five guesses of 0 lose the round, and 2 ends the game.
-lose_a_round game
-tmux_ send-keys -t game 2 Enter
-wait_for_file "$work/game/status" 20
-[ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
-! screen_of game | grep -q "molventarik:" || fail "the game heard through the forwarded socket says it was silent"
+heard_to_the_end game "$work/heard.raw" "through the forwarded socket"
 echo "terminal host: heard through a socket forwarded as ssh -R forwards one"

@@ -75,15 +75,5 @@ chmod +x "$work/game/ssh.sh"
 tmux_ new-session -d -s game -x 80 -y 25 "$work/game/ssh.sh"
 
 wait_for game "MOLVENTARIK" 30
-wait_for game "$press_a_key" 60
-# Most of the melody: five sixths of it, its last notes aside.
-[ "$(sounding_samples "$work/heard.raw")" -gt $((melody_ticks * 5 / 6 * sample_rate * 2048 / 1193182)) ] ||
-  fail "the melody was not heard through ssh -R: $(sounding_samples "$work/heard.raw") samples"
-
-# Five guesses of 0 lose the round, and 2 ends the game.
-lose_a_round game
-tmux_ send-keys -t game 2 Enter
-wait_for_file "$work/game/status" 20
-[ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
-! screen_of game | grep -q "molventarik:" || fail "the game heard through ssh -R says it was silent"
+heard_to_the_end game "$work/heard.raw" "through ssh -R"
 echo "terminal host over ssh -R to $kind: the game heard through the forwarded socket, as the README's recipe says"
