@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The terminal host under tmux with the typed lines from a pipe, as `printf '50\r33\r' |
+# The terminal host under tmux with the typed lines from a pipe, as `printf '0\r0\r' |
 # molventarik` at a shell: the screens are left with keys on the keyboard, the guesses come
 # from the pipe. When the pipe ends, the game ends at once with the error report, or with
 # "*Break*" after a Ctrl+C in the pipe; neither waits for a key, and each must still be on the
@@ -19,7 +19,7 @@ start_piped() { # name bytes
     "cat '$work/$1/input' | env -u DISPLAY -u WAYLAND_DISPLAY '$binary'; echo \"status \$?\"; exec sleep 600"
 }
 
-start_piped error '50\r33\r'
+start_piped error '0\r0\r'
 start_piped break '12\003'
 
 for pane in error break; do
@@ -29,7 +29,9 @@ for pane in error break; do
   tmux_ send-keys -t "$pane" Space
 done
 
-# Where 50 is the number sought (it depends on the time of day), the rising sweep plays first.
+# Two guesses of 0, never the number sought, so the third prompt meets the pipe's end whatever
+# the time of day: after a win the play-again question would take the next line, and an answer
+# other than 1 or 2 waits for a key.
 wait_for error "^status 1$" 20
 [ "$(pane_flags error)" = "0 1" ] || fail "the error pane is not back on the normal screen"
 screen_of error | grep -qE "^Input past end of file in line 1 of module MOLVEN   at address [0-9A-F]{4}:[0-9A-F]{4}$" ||

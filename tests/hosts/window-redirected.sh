@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window host with the typed lines from a pipe, as `printf '50\r33\r' | molventarik` on a
+# The window host with the typed lines from a pipe, as `printf '0\r0\r' | molventarik` on a
 # desktop: the screens are left with keys in the window, the guesses come from the pipe. When
 # the pipe ends, the window closes at once after the error report, or after "*Break*" for a
 # Ctrl+C in the pipe; neither waits for a key, so each must also be on standard error.
@@ -31,7 +31,8 @@ play_piped() { # bytes
     wait_for_exit 200
 }
 
-play_piped '50\r33\r'
+# Two guesses of 0, never the number sought: the third prompt meets the pipe's end.
+play_piped '0\r0\r'
 status=$?
 check "the pipe's end ends the game with status 1 (got $status)" [ "$status" -eq 1 ]
 check "the error report is on standard error" \
