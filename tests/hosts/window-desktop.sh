@@ -17,18 +17,7 @@ command -v openbox >/dev/null || { echo "skipped: openbox is not installed"; exi
 show_failure() {
     [ -f "$work/cells" ] && head -25 "$work/cells"
 }
-window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 window_place() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p'; }
-
-# Waits until the window has this size (the window system answers in its own time).
-size_becomes() { # size
-    for _ in $(seq 60); do
-        [ "$(window_size)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    echo "the window is $(window_size), not $1"
-    return 1
-}
 
 # Read until the picture is whole (a read in the middle of a change of size finds none).
 still_on_the_title() {

@@ -151,7 +151,7 @@ wait_for_screen() {
 # system answers in its own time).
 window_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 size_becomes() { # size
-    for _ in $(seq 40); do
+    for _ in $(seq 60); do
         [ "$(window_size)" = "$1" ] && return 0
         sleep 0.05
     done
