@@ -1,5 +1,5 @@
 #include "game/Game.h"
-
+#include "game/Texts.h"
 namespace game {
 
 // The page of rules and greetings between the title screen and a new round. Its sentences are
@@ -9,7 +9,7 @@ void Game::showInstructions()
     clearScreen();
     setScreenMode(8);
     setColor(9);
-    printLine("                                 SPIELANLEITUNG:");
+    printLine(texts::instructionsHeading);
     printLine("");
     printLine("");
     printLine("Gesucht wird eine Zahl zwischen 1 und 100. Der Spieler (Sie) haben ");

@@ -66,13 +66,13 @@ terminal_cases() {
 
   wait_for HUP "$press_a_key" 30
   tmux_ send-keys -t HUP Space
-  wait_for HUP "SPIELANLEITUNG:" 10
+  wait_for HUP "$instructions_heading" 10
   ends_restored HUP HUP
   echo "ok: terminal, SIGHUP on the instructions page"
 
   wait_for INT "$press_a_key" 30
   tmux_ send-keys -t INT Space
-  wait_for INT "SPIELANLEITUNG:" 10
+  wait_for INT "$instructions_heading" 10
   tmux_ send-keys -t INT Space
   tmux_ send-keys -t INT 4
   # The two blanks that left the title and the instructions stand before it in the line.

@@ -19,7 +19,7 @@ done
 for pane in fed silent; do
   wait_for "$pane" "$press_a_key" 60
   tmux_ send-keys -t "$pane" Space
-  wait_for "$pane" "SPIELANLEITUNG:" 10
+  wait_for "$pane" "$instructions_heading" 10
   tmux_ send-keys -t "$pane" Space
   wait_for "$pane" "^${guess_prompt% }" 10
 done

@@ -20,7 +20,7 @@ start keypad 80 25
 # From the title to an empty guess prompt; the two blanks that leave the screens stand in the line.
 to_the_prompt() { # pane
   tmux_ send-keys -t "$1" Space
-  wait_for "$1" "SPIELANLEITUNG:" 10
+  wait_for "$1" "$instructions_heading" 10
   tmux_ send-keys -t "$1" Space
   wait_for "$1" "^${guess_prompt% }" 10
 }

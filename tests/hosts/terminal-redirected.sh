@@ -25,7 +25,7 @@ start_piped break '12\003'
 for pane in error break; do
   wait_for "$pane" "$press_a_key" 30
   tmux_ send-keys -t "$pane" Space
-  wait_for "$pane" "SPIELANLEITUNG:" 10
+  wait_for "$pane" "$instructions_heading" 10
   tmux_ send-keys -t "$pane" Space
 done
 

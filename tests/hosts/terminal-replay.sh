@@ -37,19 +37,19 @@ replay_through_pipes() { # replay output
 # the guess 0, which is never the number sought.
 leave_the_screens_and_guess_0() { # pane shows
   tmux_ send-keys -t "$1" Space
-  "$2" "$1" "SPIELANLEITUNG:" 10
+  "$2" "$1" "$instructions_heading" 10
   tmux_ send-keys -t "$1" Space 0 Enter
-  "$2" "$1" "^Leider zu klein!" 10
+  "$2" "$1" "^$too_small" 10
 }
 
 # A whole game into a file: the two screens left, five guesses of 0 lose, then 2 ends it.
 start_with written "--record $work/written.replay" to-file
-file_shows written "Bitte Taste drücken!" 30
+file_shows written "$press_a_key" 30
 leave_the_screens_and_guess_0 written file_shows
 for _ in 1 2 3 4; do
   tmux_ send-keys -t written 0 Enter
 done
-file_shows written "Noch ein Spiel" 30
+file_shows written "${play_again_prompt%% (*}" 30
 tmux_ send-keys -t written 2 Enter
 wait_for_file "$work/written/status" 20
 [ "$(cat "$work/written/status")" = 0 ] || fail "the recorded game ended with status $(cat "$work/written/status")"
@@ -63,11 +63,11 @@ echo "ok: a game recorded in the terminal replays through pipes to its text, twi
 
 # A game on the screen, killed at its second prompt: the replay holds what was recorded.
 start_with shown "--record $work/shown.replay"
-wait_for shown "Bitte Taste drücken!" 30
+wait_for shown "$press_a_key" 30
 leave_the_screens_and_guess_0 shown wait_for
 tmux_ send-keys -t shown 0 Enter
-wait_until 10 "the recorded game's third prompt was not written" \
-  bash -c "[ \$(TERM=\${TERM:-xterm} tmux -L '$socket' -f /dev/null capture-pane -p -t shown | grep -c '^Bitte raten') = 3 ]"
+third_prompt_shown() { [ "$(screen_of shown | grep -c "^${guess_prompt% }")" = 3 ]; }
+wait_until 10 "the recorded game's third prompt was not written" third_prompt_shown
 sleep 0.5
 recorded=$(screen_of shown)
 kill -KILL "$(game_pid shown)"

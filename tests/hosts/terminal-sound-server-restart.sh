@@ -105,7 +105,7 @@ record_sound_server "$server" "$work/after-idle.raw"
 keep_sink_running "$server"
 
 tmux_ send-keys -t game Space
-wait_for game "SPIELANLEITUNG:" 10
+wait_for game "$instructions_heading" 10
 tmux_ send-keys -t game Space
 for guess in 1 2 3 4 5; do
   wait_for game "${guess_prompt% } *$" 10

@@ -74,7 +74,7 @@ done
 # Five guesses of 0 lose the round (with the falling sweep), and 2 ends the game.
 for game in "${games[@]}"; do
   tmux_ send-keys -t "$game" Space
-  wait_for "$game" "SPIELANLEITUNG:" 10
+  wait_for "$game" "$instructions_heading" 10
   tmux_ send-keys -t "$game" Space
   for guess in 1 2 3 4 5; do
     wait_for "$game" "${guess_prompt% } *$" 10

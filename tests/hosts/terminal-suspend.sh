@@ -20,7 +20,7 @@ tmux_ send-keys -t game "clear; MOLVENTARIK_SOUND=off $binary" Enter
 
 wait_for game "$press_a_key" 30
 tmux_ send-keys -t game Space
-wait_for game "SPIELANLEITUNG:" 10
+wait_for game "$instructions_heading" 10
 tmux_ send-keys -t game Space
 wait_for game "^${guess_prompt% }" 10
 tmux_ send-keys -t game 5

@@ -30,7 +30,7 @@ wait_for dumb "$press_a_key" 30
 [ "$(pane_flags dumb)" = "0 1" ] || fail "the dumb terminal was sent the full screen: $(pane_flags dumb)"
 ! tmux_ capture-pane -p -e -t dumb | grep -qE $'\e\\[[0-9;]*[34][0-9]m' || fail "the dumb terminal was sent colours"
 tmux_ send-keys -t dumb Space
-wait_for dumb "SPIELANLEITUNG:" 10
+wait_for dumb "$instructions_heading" 10
 tmux_ send-keys -t dumb Space
 wait_for dumb "^${guess_prompt% } *$" 10
 tmux_ send-keys -t dumb 5 0 Enter

@@ -146,7 +146,7 @@ ended_restored() { # pane status how
 # the end of the prompt's line and the answer differ there and in another charset.
 type_the_guess_50() { # pane shows prompt-line-end answer
   tmux_ send-keys -t "$1" Space
-  "$2" "$1" "SPIELANLEITUNG:" 10
+  "$2" "$1" "$instructions_heading" 10
   tmux_ send-keys -t "$1" Space
   tmux_ send-keys -t "$1" 5 0 Enter
   "$2" "$1" "^${guess_prompt% }   50$3" 10
@@ -164,7 +164,7 @@ guess_from_the_title() { # pane
 # guesses of 0, which lose the round (the secret is never 0).
 lose_a_round() { # pane
   tmux_ send-keys -t "$1" Space
-  wait_for "$1" "SPIELANLEITUNG:" 10
+  wait_for "$1" "$instructions_heading" 10
   tmux_ send-keys -t "$1" Space
   local guess
   for guess in 1 2 3 4 5; do

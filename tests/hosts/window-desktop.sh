@@ -6,8 +6,6 @@
 # - two round trips to full screen and back leave the window where it stood.
 # Usage: window-desktop.sh GAME_BINARY. Exit 77 when the X tools or the window manager are missing.
 set -u
-source "$(dirname "$0")/facts.bash"
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
@@ -23,7 +21,7 @@ window_place() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([
 still_on_the_title() {
     for _ in $(seq 30); do
         if read_screen 2>/dev/null; then
-            head -25 "$work/cells" | grep -q SPIELANLEITUNG && return 1
+            head -25 "$work/cells" | grep -q "$instructions_heading" && return 1
             head -25 "$work/cells" | grep -q "$press_a_key" && return 0
         fi
         sleep 0.05
@@ -41,7 +39,7 @@ game_pid=$!
 check "a window opens with standard input closed" wait_for_window || { cat "$work/game.out"; exit 1; }
 check "the title invites a key" wait_for_screen "$press_a_key" 400
 xdotool key space
-check "a key in the window leaves the title" wait_for_screen 'SPIELANLEITUNG' 100
+check "a key in the window leaves the title" wait_for_screen "$instructions_heading" 100
 xdotool key space
 check "a key in the window leaves the instructions" wait_for_screen "^${guess_prompt% }" 100
 xdotool type 50
@@ -70,7 +68,7 @@ for keys in F11 alt+Return F11 alt+Return; do
     check "after $keys twice the window stands at $windowed_place (got $place)" [ "$place" = "$windowed_place" ]
 done
 xdotool key space
-check "a key for the game leaves the title" wait_for_screen 'SPIELANLEITUNG' 100
+check "a key for the game leaves the title" wait_for_screen "$instructions_heading" 100
 check_closing_ends_the_game "closing the window ends the game"
 
 end_checks "the window on a desktop: standard input closed, its own keys and its place kept"

@@ -5,8 +5,6 @@
 # the game waits for a byte on a pipe that stays open and silent ends the game with status 0.
 # Usage: window-input.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
-source "$(dirname "$0")/facts.bash"
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
@@ -16,7 +14,7 @@ skip_without_window_tools
 to_the_prompt() {
     check "the title invites a key" wait_for_screen "$press_a_key" 400
     xdotool key shift
-    check "the instructions come" wait_for_screen 'SPIELANLEITUNG' 100
+    check "the instructions come" wait_for_screen "$instructions_heading" 100
     xdotool key shift
     check "the prompt comes" wait_for_screen "^${guess_prompt% }" 100
 }

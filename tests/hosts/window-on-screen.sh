@@ -6,7 +6,6 @@
 # Usage: window-on-screen.sh GAME_BINARY. Exit 77 when the X tools or openbox are missing; without
 # weston or Xwayland only openbox is checked.
 set -u
-export LC_ALL=C.UTF-8
 
 xvfb_screen=1280x1024x24
 source "$(dirname "$0")/window-session.bash" "$1"

@@ -5,7 +5,6 @@
 # The same key puts the screen's 25 rows of text on the clipboard, as UTF-8.
 # Usage: window-picture.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
@@ -15,13 +14,13 @@ start_xvfb || exit 1
 mkdir -p "$work/home"
 start_game env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 check "a window opens" wait_for_window || { cat "$work/game.out"; exit 1; }
-check "the title invites a key" wait_for_screen 'Bitte Taste dr' 400
+check "the title invites a key" wait_for_screen "$press_a_key" 400
 xwd -id "$window" -silent >"$work/shown.xwd"
 xdotool key F12
 picture_kept() { compgen -G "$work/home/molventarik-*.png" >/dev/null; }
 check "F12 keeps a picture in the home folder" until_true 100 picture_kept
 sleep 1
-check "F12 is no key for the game: the title still waits" wait_for_screen 'Bitte Taste dr' 10
+check "F12 is no key for the game: the title still waits" wait_for_screen "$press_a_key" 10
 clipboard_holds_the_title() {
     xclip -selection clipboard -o >"$work/clipboard" 2>/dev/null && grep -q "MOLVENTARIK" "$work/clipboard"
 }

@@ -5,17 +5,10 @@
 # Ctrl+C in the pipe; neither waits for a key, so each must also be on standard error.
 # Usage: window-redirected.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
-source "$(dirname "$0")/facts.bash"
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
 skip_without_window_tools
-
-show_failure() {
-    echo "--- standard error:"
-    cat "$work/game.err"
-}
 
 start_xvfb || exit 1
 
@@ -25,9 +18,7 @@ play_piped() { # bytes
     game_pid=$!
     wait_for_window || return 1
     wait_for_screen "$press_a_key" 250 || return 1
-    xdotool key shift
-    wait_for_screen 'SPIELANLEITUNG' 50 || return 1
-    xdotool key shift
+    past_the_instructions || return 1
     wait_for_exit 200
 }
 

@@ -5,7 +5,6 @@
 # another; through pipes it plays the same game as text, twice to the same bytes.
 # Usage: window-replay.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
@@ -19,7 +18,7 @@ with_arguments() { # arguments...
     game_binary=$work/game-with-arguments
 }
 screen_text() { read_screen && cat "$work/cells"; }
-third_prompt_shown() { read_screen && [ "$(grep -c '^Bitte raten' "$work/cells")" = 3 ]; }
+third_prompt_shown() { read_screen && [ "$(grep -c "^${guess_prompt% }" "$work/cells")" = 3 ]; }
 replay_shows_the_recorded_screen() { [ "$(screen_text)" = "$recorded" ]; }
 
 start_xvfb || exit 1
@@ -27,12 +26,12 @@ start_xvfb || exit 1
 with_arguments --record "$work/window.replay"
 start_game
 check "a window opens for the recorded game" wait_for_window || { cat "$work/game.out"; exit 1; }
-check "the title invites a key" wait_for_screen 'Bitte Taste dr' 400
+check "the title invites a key" wait_for_screen "$press_a_key" 400
 xdotool key shift
-check "the instructions come" wait_for_screen 'SPIELANLEITUNG' 100
+check "the instructions come" wait_for_screen "$instructions_heading" 100
 xdotool key space
 for _ in 1 2; do
-    check "the prompt comes" wait_for_screen '^Bitte raten Sie die Zahl' 100
+    check "the prompt comes" wait_for_screen "^${guess_prompt% }" 100
     xdotool key 0 Return
 done
 check "the third prompt comes" until_true 100 third_prompt_shown
@@ -65,7 +64,7 @@ for run in 1 2; do
     status=$?
     check "the replay through pipes ends with status 0 (got $status)" [ "$status" -eq 0 ]
 done
-check "the replay through pipes plays the guesses" [ "$(grep -c '^Leider zu klein!' "$work/text-1.txt")" -eq 2 ]
+check "the replay through pipes plays the guesses" [ "$(grep -c "^$too_small" "$work/text-1.txt")" -eq 2 ]
 check "two replays through pipes write the same bytes" cmp -s "$work/text-1.txt" "$work/text-2.txt"
 
 end_checks "a game recorded in the window replays in a window to its screen, and through pipes"

@@ -8,7 +8,6 @@
 # Usage: window-scale.sh GAME_BINARY. Exit 77 when the X tools, xrdb or the window manager are
 # missing.
 set -u
-export LC_ALL=C.UTF-8
 
 xvfb_screen=3840x2160x24
 source "$(dirname "$0")/window-session.bash" "$1"

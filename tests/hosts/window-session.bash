@@ -2,7 +2,11 @@
 # window on it, the window's screen read back as text cells, and the tests' checks.
 #   $1 of the caller: the game binary. Needs Xvfb, xdotool, xwd and python3.
 
+# UTF-8 whatever the caller's locale, as the screen's cells are read back in it; the game's words
+# from its facts.
+export LC_ALL=C.UTF-8
 session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$session_dir/facts.bash"
 game_binary=$(readlink -f "$1")
 font_source=$(dirname "$game_binary")/generated/FontData.cpp
 work=$(mktemp -d)
@@ -38,11 +42,16 @@ check() {
     fi
 }
 
-# The end of a test: with a failure, the game's output and status 1; else the message.
+# The end of a test: with a failure, the game's output (and its standard error, where the test
+# kept that apart in game.err) and status 1; else the message.
 end_checks() { # message
     if [ "$failures" -ne 0 ]; then
         echo "--- the game's output:"
         cat "$work/game.out"
+        if [ -f "$work/game.err" ]; then
+            echo "--- standard error:"
+            cat "$work/game.err"
+        fi
         exit 1
     fi
     echo "$1"
@@ -145,6 +154,13 @@ wait_for_screen() {
         sleep 0.1
     done
     return 1
+}
+
+# From the title's wait for a key through the instructions: a key in the window for each.
+past_the_instructions() {
+    xdotool key shift
+    wait_for_screen "$instructions_heading" 50 || return 1
+    xdotool key shift
 }
 
 # The window's size as the X server has it, and a wait until it has this size (the window

@@ -8,7 +8,6 @@
 #   of the image is still at least one pixel of the screen wide.
 # Usage: window-size.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 

@@ -5,7 +5,6 @@
 # Usage: window-small-display.sh GAME_BINARY DISPLAY_SIZE (as Xvfb's -screen takes it, 800x480x24).
 # Exit 77 when the X tools or the window manager are missing.
 set -u
-export LC_ALL=C.UTF-8
 
 xvfb_screen=$2
 source "$(dirname "$0")/window-session.bash" "$1"

@@ -4,8 +4,6 @@
 # lengths run side by side, each on an X server of its own.
 # Usage: window-sound-pause.sh GAME_BINARY [SECONDS]. Exit 77 when the X tools are missing.
 set -u
-source "$(dirname "$0")/facts.bash"
-export LC_ALL=C.UTF-8
 
 if [ $# -lt 2 ]; then
     here=$(dirname "$0")

@@ -3,17 +3,10 @@
 # guesses from a pipe, and once the window is gone says so, once, on standard error.
 # Usage: window-sound.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
-source "$(dirname "$0")/facts.bash"
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
 skip_without_window_tools
-
-show_failure() {
-    echo "--- standard error:"
-    cat "$work/game.err"
-}
 
 start_xvfb || exit 1
 
@@ -24,9 +17,7 @@ game_pid=$!
 wait_for_window || exit 1
 wait_for_screen "$press_a_key" 400 || exit 1
 check "nothing is on standard error while the game plays" [ ! -s "$work/game.err" ]
-xdotool key shift
-wait_for_screen 'SPIELANLEITUNG' 50 || exit 1
-xdotool key shift
+past_the_instructions || exit 1
 wait_for_exit 600
 status=$?
 check "the round lost and 2 end the game with status 0 (got $status)" [ "$status" -eq 0 ]

@@ -6,7 +6,6 @@
 # through its debugging protocol, says where the window is and how large.
 # Usage: window-wayland-scale.sh GAME_BINARY. Exit 77 when the X tools or weston are missing.
 set -u
-export LC_ALL=C.UTF-8
 
 xvfb_screen=3840x2400x24
 source "$(dirname "$0")/window-session.bash" "$1"

@@ -3,9 +3,7 @@
 # with real X key events, its screen read back cell by cell through the game's own font.
 # Usage: window.sh GAME_BINARY. Exit 77 when the X tools are missing.
 set -u
-source "$(dirname "$0")/facts.bash"
 # Cells are counted in characters, and the screen holds ≡, ü and █.
-export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/window-session.bash" "$1"
 
@@ -37,7 +35,7 @@ cursor_mark="█"
 
 # The title screen: its text and colours once the tune is over, then
 # Shift alone ends its wait for a key.
-wait_for_screen 'MOLVENTARIK|SPIELANLEITUNG' 100
+wait_for_screen "MOLVENTARIK|$instructions_heading" 100
 check "the title screen comes first" eval 'text_row 3 | grep -q MOLVENTARIK'
 check "the title screen invites a key after its tune" wait_for_screen "$press_a_key" 250
 check "title: the frame of ≡ in brown on rows 1 and 23" \
@@ -51,11 +49,11 @@ check "title: the German lines in their colours" \
           cells_are 19 43 "...der Software mit dem FISCH!" && colours_are 19 43 eee &&
           cells_are 22 2 "$press_a_key" && colours_are 22 2 99999'
 xdotool key shift
-check "Shift alone ends the title's wait" wait_for_screen 'SPIELANLEITUNG' 50
+check "Shift alone ends the title's wait" wait_for_screen "$instructions_heading" 50
 
-wait_for_screen 'SPIELANLEITUNG' 1
+wait_for_screen "$instructions_heading" 1
 check "instructions: the heading in light blue" \
-    eval 'cells_are 1 1 "$(printf "%-80s" "                                 SPIELANLEITUNG:")" &&
+    eval 'cells_are 1 1 "$(printf "%-80s" "$instructions_heading")" &&
           colours_are 1 34 "$(repeat 9 15)"'
 check "instructions: the boxed line in red and the German letters" \
     eval 'cells_are 8 9 "-Ihr kleiner Freund, der Computer, hilft Ihnen dabei!!!-" &&
@@ -96,7 +94,7 @@ fi
 xdotool key BackSpace
 xdotool type '0'
 xdotool key Return
-check "the guess 0 is answered with Leider zu klein!" wait_for_screen "^$too_small" 30
+check "the guess 0 is answered with $too_small" wait_for_screen "^$too_small" 30
 check "the answer stands below the guess, and the prompt comes again" \
     eval 'cells_are 1 1 "${prompt}0" && cells_are 2 1 "$too_small" &&
           cells_are 3 1 "$prompt"'

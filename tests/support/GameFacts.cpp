@@ -29,6 +29,7 @@ std::vector<Fact> texts()
     namespace texts = game::texts;
     return {
         { "press_a_key", console::utf8Of(texts::pressAKey) },
+        { "instructions_heading", console::utf8Of(texts::instructionsHeading) },
         { "guess_prompt", console::utf8Of(texts::guessPrompt) },
         { "too_small", console::utf8Of(texts::tooSmall) },
         { "too_large", console::utf8Of(texts::tooLarge) },
