@@ -89,7 +89,7 @@ format-check: setup-test
 
 bench: setup-test
 	cmake -S . -B $(BUILD) -DMOLVENTARIK_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio web-reference
+	cmake --build $(BUILD) -j $(JOBS) --target molventarik molventarik_bench measure-audio web-reference game-facts-files
 	bench/table.py $(BUILD)
 
 build: setup

@@ -23,7 +23,7 @@ SCRIPT
     tmux_ kill-server 2>/dev/null
     tmux_ new-session -d -s game -x 80 -y 25 "$work/run.sh"
     deadline=$((SECONDS + 40))
-    until tmux_ capture-pane -p -t game 2>/dev/null | grep -q "Bitte Taste drücken!"; do
+    until tmux_ capture-pane -p -t game 2>/dev/null | grep -q "$press_a_key"; do
         [ "$SECONDS" -lt "$deadline" ] || { echo "idle audio, $driver driver: not measured, the title's wait never came"; return; }
         sleep 0.2
     done

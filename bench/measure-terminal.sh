@@ -43,18 +43,18 @@ sleep 1
 title_bytes=$(bytes)
 echo "terminal: title screen drawn in $title_bytes bytes"
 echo "terminal: while the title tune plays: $(measure 5)"
-wait_for "Bitte Taste drücken!" 30
+wait_for "$press_a_key" 30
 sleep 0.5
 echo "terminal: while waiting for a key: $(measure 5)"
 
 tmux_ send-keys -t game Enter
-wait_for "SPIELANLEITUNG:" 5
+wait_for "$instructions_heading" 5
 tmux_ send-keys -t game Enter
-wait_for "^Bitte raten Sie die Zahl:" 5
+wait_for "^${guess_prompt% }" 5
 sleep 0.5
 before=$(bytes)
 tmux_ send-keys -t game 7
-wait_for "^Bitte raten Sie die Zahl: 7" 5
+wait_for "^${guess_prompt}7" 5
 sleep 0.5
 echo "terminal: echo of one typed character: $(( $(bytes) - before )) bytes"
 kill -TERM "$game_pid"

@@ -6,7 +6,6 @@
 # The X server's screen is 1600 × 1200 at 96 dpi unless xvfb_screen and xvfb_dpi in the
 # environment name another (xvfb_screen=3840x2160x24 xvfb_dpi=192: a high-density screen).
 set -u
-export LC_ALL=C.UTF-8
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/hosts/window-session.bash" "$1"
@@ -41,7 +40,7 @@ wait_for_window || exit 1
 window_opened=$(window_size)
 
 # The first wait for a key: the title screen's once its tune is over, or the instructions page.
-wait_for_screen 'Bitte Taste dr|SPIELANLEITUNG' 250 || { echo "window: the game never waited for a key"; exit 1; }
+wait_for_screen "$press_a_key|$instructions_heading" 250 || { echo "window: the game never waited for a key"; exit 1; }
 sleep 1
 cpu_before=$(cpu_ns)
 wakeups_before=$(wakeups)
@@ -52,16 +51,16 @@ resident=$(status_kb VmRSS)
 peak=$(status_kb VmHWM)
 
 # A key typed at the guess prompt and its echo.
-if text_row 22 | grep -q 'Bitte Taste dr'; then
+if text_row 22 | grep -q "$press_a_key"; then
+    past_the_instructions
+else
     xdotool key shift
-    wait_for_screen SPIELANLEITUNG 50
 fi
-xdotool key shift
-wait_for_screen '^Bitte raten Sie die Zahl' 50
+wait_for_screen "^${guess_prompt% }" 50
 sleep 0.5
 typed=$(now_ns)
 xdotool type 5
-wait_for_screen '^Bitte raten Sie die Zahl: 5' 30 && echoed=yes || echoed=
+wait_for_screen "^${guess_prompt}5" 30 && echoed=yes || echoed=
 key_event=$(awk -v after="$typed" '$1 == "key" && $2 >= after { print $2; exit }' "$log")
 echo_frame=
 [ -n "$key_event" ] && echo_frame=$(frame_after "$key_event")

@@ -15,6 +15,8 @@ import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 game = f"{build}/molventarik"
+# The game's words and sounds' lengths, which the measurements wait for, from the game itself.
+os.environ["MOLVENTARIK_FACTS"] = os.path.abspath(f"{build}/facts.sh")
 rows = []
 started = time.monotonic()
 
