@@ -20,6 +20,16 @@ struct TerminalScreenTest : ::testing::Test {
 
     TerminalCell cellAt(int row, int column) { return host::terminalCellOf(screen, row, column); }
 
+    // The cursor's mark in colour 10, from this scan line of the cell down, over an "A" in that
+    // colour at the top left and over the blank after it.
+    void markACharacterAndABlank(int firstScanLine)
+    {
+        screen.setColor(10);
+        screen.printText("A");
+        screen.invertCell({ 1, 1 }, 10, firstScanLine);
+        screen.invertCell({ 1, 2 }, 10, firstScanLine);
+    }
+
     // The glyphs of a block of cells, a line per row, as UTF-8.
     std::string glyphs(int firstRow, int lastRow, int firstColumn, int lastColumn)
     {
@@ -45,10 +55,7 @@ TEST_F(TerminalScreenTest, TextShowsItsCharacterInItsColourOnBlack)
 
 TEST_F(TerminalScreenTest, CursorMarkOfOverwriteModeShowsTheCellInReverse)
 {
-    screen.setColor(10);
-    screen.printText("A");
-    screen.invertCell({ 1, 1 }, 10, 0);
-    screen.invertCell({ 1, 2 }, 10, 0);
+    markACharacterAndABlank(0);
     EXPECT_EQ(cellAt(1, 1), (TerminalCell { U'A', 0, 10, false }));
     EXPECT_EQ(cellAt(1, 2).background, 10);
     EXPECT_EQ(cellAt(1, 2).glyph, U' ');
@@ -56,10 +63,7 @@ TEST_F(TerminalScreenTest, CursorMarkOfOverwriteModeShowsTheCellInReverse)
 
 TEST_F(TerminalScreenTest, CursorMarkOfInsertModeShowsTheLowerHalf)
 {
-    screen.setColor(10);
-    screen.printText("A");
-    screen.invertCell({ 1, 1 }, 10, 4);
-    screen.invertCell({ 1, 2 }, 10, 4);
+    markACharacterAndABlank(4);
     EXPECT_EQ(cellAt(1, 1), (TerminalCell { U'A', 10, 0, true }));
     EXPECT_EQ(cellAt(1, 2), (TerminalCell { U'▄', 10, 0, false }));
 }
