@@ -6,12 +6,8 @@
 # game.
 # Usage: tests/setup/without-apt.sh   (from anywhere)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../support/checks.sh" without-apt
 . "$top/tests/support/documented.sh"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/molventarik-without-apt.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failed=0
-fail() { echo "FAILED: $*"; failed=1; }
 
 # The two commands in a folder of their own, so that whatever they make is seen there.
 clone=$scratch/clone
@@ -53,5 +49,4 @@ for line in "cmake -S . -B build" "cmake --build build -j" "build/molventarik"; 
 done
 [ ! -e "$clone/build" ] || fail "./run without what the build needs made a build folder"
 
-[ "$failed" -eq 0 ] && echo "without apt the set-up installs nothing, says so, and names the build's needs and lines"
-exit "$failed"
+end_checks "without apt the set-up installs nothing, says so, and names the build's needs and lines"

@@ -6,13 +6,9 @@
 # Usage: tests/tools/format.sh   (from anywhere)
 # Exits 77 where git is missing here too: it tells which files the project tracks.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../support/checks.sh" format
 command -v git >/dev/null && git -C "$top" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
   { echo "SKIPPED: no git here to tell which files the project tracks"; exit 77; }
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/molventarik-format.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failed=0
-fail() { echo "FAILED: $*"; failed=1; }
 
 copy=$scratch/copy
 mkdir -p "$copy/tools"
@@ -47,5 +43,4 @@ find "$copy" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -delete
 format check && fail "the check passed with no C++ file to check"
 grep -q "found no C++ file" "$scratch/out" || fail "the check with no file did not say so: $(cat "$scratch/out")"
 
-[ "$failed" -eq 0 ] && echo "without git the format check finds the files by name and fails when it should"
-exit "$failed"
+end_checks "without git the format check finds the files by name and fails when it should"
