@@ -10,21 +10,13 @@ set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/tmux-session.bash" "$1" terminal-replay
 
-file_shows() { # pane pattern seconds
-  local deadline=$((SECONDS + $3))
-  until grep -qE -- "$2" "$work/$1.txt" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/$1.txt"; fail "'$2' was not written to $1's file"; }
-    sleep 0.2
-  done
-}
-
 # The game in the pane with these arguments; its output to a file when `to-file` is given.
 start_with() { # name arguments [to-file]
   local dir
   dir=$(pane_dir "$1")
   echo "$2" > "$dir/args"
   touch "$dir/keyboard-input"
-  [ "${3:-}" != to-file ] || echo "$work/$1.txt" > "$dir/output"
+  [ "${3:-}" != to-file ] || echo "$dir/game.txt" > "$dir/output"
   start "$1" 80 25
 }
 
@@ -56,8 +48,8 @@ wait_for_file "$work/written/status" 20
 
 replay_through_pipes "$work/written.replay" "$work/replayed.txt"
 replay_through_pipes "$work/written.replay" "$work/replayed-again.txt"
-cmp "$work/written.txt" "$work/replayed.txt" ||
-  fail "the replay's text differs from the recorded game's: $(diff "$work/written.txt" "$work/replayed.txt")"
+cmp "$work/written/game.txt" "$work/replayed.txt" ||
+  fail "the replay's text differs from the recorded game's: $(diff "$work/written/game.txt" "$work/replayed.txt")"
 cmp -s "$work/replayed.txt" "$work/replayed-again.txt" || fail "two replays of one game differ"
 echo "ok: a game recorded in the terminal replays through pipes to its text, twice the same"
 

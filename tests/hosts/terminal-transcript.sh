@@ -20,14 +20,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY '$binary' < /dev/tty > '$work/$1/game.txt' & e
 echo \$? > '$work/$1/status'; stty -g > '$work/$1/after'; exec sleep 600"
 }
 
-file_shows() { # pane pattern seconds
-  local deadline=$((SECONDS + $3))
-  until grep -qE -- "$2" "$work/$1/game.txt" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/$1/game.txt"; fail "'$2' was not written to $1's file"; }
-    sleep 0.2
-  done
-}
-
 given_back() { # pane expected-status
   wait_for_file "$work/$1/status" 10
   [ "$(cat "$work/$1/status")" = "$2" ] || fail "$1 ended with status $(cat "$work/$1/status"), not $2"

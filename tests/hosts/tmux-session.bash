@@ -81,6 +81,15 @@ wait_for() { # pane pattern seconds
   done
 }
 
+# For a game whose output goes to a file, the pane's game.txt: waits until a line matches.
+file_shows() { # pane pattern seconds
+  local deadline=$((SECONDS + $3))
+  until grep -qE -- "$2" "$work/$1/game.txt" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/$1/game.txt"; fail "'$2' was not written to $1's file"; }
+    sleep 0.2
+  done
+}
+
 wait_for_file() { # path seconds
   local deadline=$((SECONDS + $2))
   until [ -s "$1" ]; do
