@@ -9,14 +9,8 @@
 # python3 is missing.
 set -euo pipefail
 
-command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 77; }
-here=$(dirname "$0")
-source "$here/sound-server.bash"
-sound_tools_present || { echo "skipped: pulseaudio, parec or python3 is not installed"; exit 77; }
-unset PULSE_SERVER PULSE_CLIENTCONFIG SSH_CONNECTION MOLVENTARIK_SOUND SDL_AUDIODRIVER XDG_RUNTIME_DIR
-source "$here/tmux-session.bash" "$1" terminal-sound-forwarded
+source "$(dirname "$0")/tmux-sound-session.bash" "$1" terminal-sound-forwarded
 server=$work/server
-trap 'end_sound_servers "$server"; end_tmux_session' EXIT
 
 start_sound_server "$server" shared-memory || fail "no sound server"
 forward_sound_server "$server" "$work/pulse-forwarded" || fail "the server's socket was not forwarded"

@@ -13,15 +13,9 @@
 # Exit 77 when tmux, pulseaudio, parec or python3 is missing.
 set -euo pipefail
 
-command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 77; }
-here=$(dirname "$0")
-source "$here/sound-server.bash"
-sound_tools_present || { echo "skipped: pulseaudio, parec or python3 is not installed"; exit 77; }
-# The panes' environment is only what each is given below.
-unset PULSE_SERVER SSH_CONNECTION MOLVENTARIK_SOUND SDL_AUDIODRIVER XDG_RUNTIME_DIR
-source "$here/tmux-session.bash" "$1" terminal-sound
+source "$(dirname "$0")/tmux-sound-session.bash" "$1" terminal-sound
 mute_server=
-trap 'end_sound_servers "$work/remote-server" "$work/asked-server"; [ -z "$mute_server" ] || kill "$mute_server"; end_tmux_session' EXIT
+trap 'end_sound_servers "$work"/*/; [ -z "$mute_server" ] || kill "$mute_server"; end_tmux_session' EXIT
 
 start_sound_server "$work/remote-server" || fail "no sound server"
 start_sound_server "$work/asked-server" || fail "no sound server"
