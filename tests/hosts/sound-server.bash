@@ -4,6 +4,8 @@
 # for their home, where libpulse keeps its cookie. A game started with XDG_RUNTIME_DIR set to
 # a server's folder finds that server as it would find a desktop's; PULSE_SERVER names it too.
 
+sound_server_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 sound_tools_present() {
   command -v pulseaudio >/dev/null && command -v parec >/dev/null && command -v pactl >/dev/null && command -v python3 >/dev/null
 }
@@ -180,20 +182,7 @@ sounding_samples() { # file
 
 # The lengths of the unbroken stretches of sound in the recording, longest first.
 sound_stretches() { # file
-  python3 - "$1" <<'PY'
-import array, sys
-samples = array.array("h", open(sys.argv[1], "rb").read())
-lengths, n = [], 0
-while n < len(samples):
-    if samples[n] == 0:
-        n += 1
-        continue
-    first = n
-    while n < len(samples) and samples[n] != 0:
-        n += 1
-    lengths.append(n - first)
-print(" ".join(str(length) for length in sorted(lengths, reverse=True)))
-PY
+  python3 "$sound_server_dir/sound_stretches.py" "$1" --longest-first
 }
 
 # How many samples the recording's last sound holds: its sound up to the end, from the last

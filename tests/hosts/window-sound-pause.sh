@@ -51,24 +51,12 @@ trap 'kill $reader_pid 2>/dev/null; end_session' EXIT
 # 262 sound ticks, 21585 or 21586 samples at 48 kHz depending on where it starts; no sample of
 # a tone is zero, and between notes there are 37 ticks of silence.
 notes_heard() { # "notes whole", or with -v the lengths too
-    python3 - "$work/samples.raw" "$@" <<'PY'
-import array, sys
-data = open(sys.argv[1], "rb").read()
-samples = array.array("h", data[: len(data) // 2 * 2])
-lengths = []
-n = 0
-while n < len(samples):
-    if samples[n] == 0:
-        n += 1
-        continue
-    first = n
-    while n < len(samples) and samples[n] != 0:
-        n += 1
-    if n < len(samples):
-        lengths.append(n - first)
-whole = [l for l in lengths if l in (21585, 21586)]
-print(len(lengths), len(whole), *(lengths if "-v" in sys.argv else []))
-PY
+    local lengths length whole=0
+    lengths=$(python3 "$session_dir/sound_stretches.py" "$work/samples.raw" --ended)
+    for length in $lengths; do
+        case $length in 21585 | 21586) whole=$((whole + 1)) ;; esac
+    done
+    echo "$(wc -w <<<"$lengths") $whole${1:+ $lengths}"
 }
 at_least_notes() { local heard; heard=$(notes_heard); [ "${heard%% *}" -ge "$1" ]; }
 # Whether the reader has copied everything the game wrote into the pipe.
