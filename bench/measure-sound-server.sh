@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts a sound server of its own on a null sink (its own runtime folder, no session bus), has
+# Starts a sound server of its own on a null sink, as the host tests start theirs
+# (tests/hosts/sound-server.bash: its own runtime folder, no session bus), has
 # measure-audio play the sweeps and the melody through it PLAYS times over (20 unless given)
 # while every core is kept busy and the sink's monitor is recorded, and ends the server again.
 # First PulseAudio, as it starts itself (its sink's thread real-time, its main thread, which
@@ -18,14 +19,13 @@ if ! command -v parec >/dev/null || ! command -v pactl >/dev/null; then
     echo "sound server: not measured, parec or pactl (pulseaudio-utils) is not installed"
     exit 0
 fi
+source "$(dirname "$0")/../tests/hosts/sound-server.bash"
 dir=$(mktemp -d)
-pids=()
 load_pids=()
 stop_all() {
     [ ${#load_pids[@]} -gt 0 ] && kill "${load_pids[@]}" 2>/dev/null
     load_pids=()
-    [ ${#pids[@]} -gt 0 ] && kill "${pids[@]}" 2>/dev/null && wait "${pids[@]}" 2>/dev/null
-    pids=()
+    end_sound_servers "$dir"/*/ 2>/dev/null # without the shell's notice of each server it killed
 }
 trap 'stop_all; rm -rf "$dir"' EXIT
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
@@ -45,23 +45,6 @@ every_core_busy() {
     return $status
 }
 
-server_answers() {
-    for _ in $(seq 100); do
-        pactl info >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# Plays silence at a low latency: keeps the null sink running the way a desktop's sink runs
-# while something plays; left to itself it renders a whole second ahead when the game's stream
-# arrives, and its first sound would wait for that.
-keep_the_sink_running() {
-    pacat --playback --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 </dev/zero &
-    pids+=($!)
-    sleep 0.5
-}
-
 # Every thread of the given processes at real-time priority; fails where that is not allowed.
 make_real_time() {
     command -v chrt >/dev/null || return 1
@@ -72,10 +55,15 @@ make_real_time() {
     done
 }
 
+# The server's sink kept running as a desktop's runs while something plays, and measure-audio
+# its client, twice: as the server started, then with the given processes real-time.
 status=0
-measure_twice() { # name server-pids...
-    local name=$1
-    shift
+measure_twice() { # name folder server-pids...
+    local name=$1 folder=$2
+    shift 2
+    keep_sink_running "$folder"
+    export HOME=$folder PULSE_SERVER
+    PULSE_SERVER=$(sound_server_address "$folder")
     echo "--- $name, as it starts ---"
     every_core_busy "$measure" --sound-server molventarik.monitor "$plays" || status=1
     echo "--- $name, its threads at real-time priority ---"
@@ -88,83 +76,34 @@ measure_twice() { # name server-pids...
 
 # ---- PulseAudio
 pulse_dir=$dir/pulseaudio
-mkdir -p "$pulse_dir"
 if [ "$only" = pipewire ]; then
     :
 elif ! command -v pulseaudio >/dev/null; then
     echo "--- pulseaudio, as it starts ---"
     echo "sound server: not measured, pulseaudio is not installed"
+elif ! start_sound_server "$pulse_dir" >"$dir/pulseaudio.log"; then
+    echo "--- pulseaudio, as it starts ---"
+    echo "sound server: not measured, pulseaudio did not start"
+    cat "$dir/pulseaudio.log"
 else
-    cat >"$pulse_dir/server.pa" <<PA
-load-module module-null-sink sink_name=molventarik rate=48000 channels=1 format=s16le
-load-module module-native-protocol-unix socket=$pulse_dir/native auth-anonymous=1
-set-default-sink molventarik
-PA
-    export HOME=$pulse_dir XDG_RUNTIME_DIR=$pulse_dir PULSE_RUNTIME_PATH=$pulse_dir PULSE_STATE_PATH=$pulse_dir
-    export PULSE_SERVER=unix:$pulse_dir/native
-    pulseaudio -n -F "$pulse_dir/server.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-        --log-target=file:"$pulse_dir/server.log" &
-    server_pid=$!
-    pids+=($server_pid)
-    if ! server_answers; then
-        echo "--- pulseaudio, as it starts ---"
-        echo "sound server: not measured, pulseaudio did not start"
-        tail -5 "$pulse_dir/server.log" 2>/dev/null
-    else
-        keep_the_sink_running
-        measure_twice pulseaudio "$server_pid"
-    fi
+    measure_twice pulseaudio "$pulse_dir" "$(cat "$pulse_dir/server.pid")"
     stop_all
 fi
 
 [ "$only" = pulseaudio ] && exit $status
 
-# ---- PipeWire and its PulseAudio server, with WirePlumber to link the streams to the sink. A
-# session manager that finds no session bus gives up where it needs one (device reservation,
-# the portal, Bluetooth): those are left out, as there is no device here to reserve.
+# ---- PipeWire and its PulseAudio server, with WirePlumber to link the streams to the sink.
 pw_dir=$dir/pipewire
-mkdir -p "$pw_dir/config/wireplumber/main.lua.d" "$pw_dir/config/wireplumber/bluetooth.lua.d"
-cat >"$pw_dir/config/wireplumber/main.lua.d/89-headless.lua" <<'LUA'
-alsa_monitor.enabled = false
-libcamera_monitor.enabled = false
-v4l2_monitor.enabled = false
-default_access.properties["enable-flatpak-portal"] = false
-LUA
-echo 'bluez_monitor.enabled = false' >"$pw_dir/config/wireplumber/bluetooth.lua.d/89-headless.lua"
-missing=
-for program in pipewire pipewire-pulse wireplumber; do
-    command -v "$program" >/dev/null || missing="$missing $program"
-done
 pipewire_not_measured() {
     echo "--- pipewire, as it starts ---"
     echo "sound server: not measured, $1"
     exit $status
 }
-[ -z "$missing" ] || pipewire_not_measured "not installed:$missing"
-export HOME=$pw_dir XDG_RUNTIME_DIR=$pw_dir XDG_CONFIG_HOME=$pw_dir/config XDG_STATE_HOME=$pw_dir/state
-export PULSE_SERVER=unix:$pw_dir/pulse/native
-unset PULSE_RUNTIME_PATH PULSE_STATE_PATH
-# No session bus: the address points nowhere, so that nothing tries to start one.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$pw_dir/no-session-bus
-pipewire >"$pw_dir/pipewire.log" 2>&1 &
-pw_pid=$!
-pids+=($pw_pid)
-for _ in $(seq 100); do
-    [ -S "$pw_dir/pipewire-0" ] && break
-    sleep 0.05
-done
-wireplumber >"$pw_dir/wireplumber.log" 2>&1 &
-wp_pid=$!
-pids+=($wp_pid)
-pipewire-pulse >"$pw_dir/pipewire-pulse.log" 2>&1 &
-pulse_pid=$!
-pids+=($pulse_pid)
-server_answers || pipewire_not_measured "pipewire-pulse did not answer: $(tail -qn 1 "$pw_dir"/*.log | tr '\n' ' ')"
-pactl load-module module-null-sink sink_name=molventarik rate=48000 channels=1 format=s16le >/dev/null &&
-    pactl set-default-sink molventarik || pipewire_not_measured "pipewire-pulse made no null sink"
+pipewire_present || pipewire_not_measured "pipewire, pipewire-pulse or wireplumber is not installed"
+start_pipewire_server "$pw_dir" >/dev/null ||
+    pipewire_not_measured "pipewire-pulse did not answer or made no null sink: $(tail -qn 1 "$pw_dir"/*.log | tr '\n' ' ')"
 sleep 0.5
-kill -0 "$wp_pid" 2>/dev/null ||
+kill -0 "$(sed -n 2p "$pw_dir/pipewire.pids")" 2>/dev/null ||
     pipewire_not_measured "wireplumber, which links the streams to the sink, ended: $(tail -n 1 "$pw_dir/wireplumber.log")"
-keep_the_sink_running
-measure_twice pipewire "$pw_pid" "$pulse_pid"
+measure_twice pipewire "$pw_dir" "$(sed -n 1p "$pw_dir/pipewire.pids")" "$(cat "$pw_dir/server.pid")"
 exit $status
