@@ -6,6 +6,7 @@ set -u
 binary=$1
 version=$2
 manual=$(dirname "$0")/../../data/molventarik.6
+. "$(dirname "$0")/../hosts/facts.bash"
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
@@ -35,7 +36,7 @@ done
 out=$(printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' | env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$binary" --bogus -x 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "with other arguments the game ended with status $status"
-case $out in *"Die gesuchte Zahl war die"*) ;; *) fail "with other arguments the game did not play: $out" ;; esac
+case $out in *"${number_sought% }"*) ;; *) fail "with other arguments the game did not play: $out" ;; esac
 
 [ "$failed" -eq 0 ] && echo "--help and --version answered; other arguments ignored"
 exit "$failed"

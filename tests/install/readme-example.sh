@@ -12,6 +12,7 @@ failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
 . tests/support/documented.sh
+. tests/hosts/facts.bash
 example=$(documented README.md "printf '0\r\n0\r\n0\r\n0\r\n0\r\n2\r\n' | build/molventarik > game.txt") || exit 1
 mkdir "$work/build"
 ln -s "$binary" "$work/build/molventarik"
@@ -19,8 +20,8 @@ ln -s "$binary" "$work/build/molventarik"
 (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 sh -c "$example")
 status=$?
 [ "$status" -eq 0 ] || fail "the README's example ended with status $status"
-grep -q 'Die gesuchte Zahl war die' "$work/game.txt" || fail "the example did not play a round to its end"
-[ "$(tail -n 1 "$work/game.txt")" = "Noch ein Spiel (1=ja; 2=nein)? 2" ] || fail "the example did not end at the question: $(tail -n 3 "$work/game.txt")"
+grep -q "^${number_sought% }" "$work/game.txt" || fail "the example did not play a round to its end"
+[ "$(tail -n 1 "$work/game.txt")" = "${play_again_prompt}2" ] || fail "the example did not end at the question: $(tail -n 3 "$work/game.txt")"
 
 # Its input less the last line.
 short=$(printf '%s\n' "$example" | sed 's/2\\r\\n'"'"' |/'"'"' |/')
