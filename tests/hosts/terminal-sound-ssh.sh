@@ -11,22 +11,17 @@
 # the server, parec or python3 is missing.
 set -euo pipefail
 
-here=$(dirname "$0")
 sshd=$(command -v sshd || echo /usr/sbin/sshd)
 { [ -x "$sshd" ] && command -v ssh >/dev/null && command -v ssh-keygen >/dev/null; } ||
   { echo "skipped: sshd, ssh or ssh-keygen (openssh-server, openssh-client) is not installed"; exit 77; }
-command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 77; }
-source "$here/sound-server.bash"
-sound_tools_present || { echo "skipped: pulseaudio, parec or python3 is not installed"; exit 77; }
+source "$(dirname "$0")/tmux-sound-session.bash" "$1" terminal-sound-ssh
 kind=${2:-pulseaudio}
 [ "$kind" = pulseaudio ] || pipewire_present || { echo "skipped: pipewire, pipewire-pulse or wireplumber is not installed"; exit 77; }
-unset PULSE_SERVER PULSE_CLIENTCONFIG SSH_CONNECTION MOLVENTARIK_SOUND SDL_AUDIODRIVER
-source "$here/tmux-session.bash" "$1" terminal-sound-ssh
 server=$work/server
 end_sshd() {
   if [ -f "$work/sshd.pid" ]; then kill "$(cat "$work/sshd.pid")" 2>/dev/null || true; fi
 }
-trap 'end_sshd; end_sound_servers "$server"; end_tmux_session' EXIT
+trap 'end_sshd; end_sound_session' EXIT
 
 # The server's own keys and configuration; a port the system has free just now.
 ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"

@@ -15,7 +15,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/tmux-sound-session.bash" "$1" terminal-sound
 mute_server=
-trap 'end_sound_servers "$work"/*/; [ -z "$mute_server" ] || kill "$mute_server"; end_tmux_session' EXIT
+trap '[ -z "$mute_server" ] || kill "$mute_server"; end_sound_session' EXIT
 
 start_sound_server "$work/remote-server" || fail "no sound server"
 start_sound_server "$work/asked-server" || fail "no sound server"
