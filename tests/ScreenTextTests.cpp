@@ -24,7 +24,7 @@ TEST(ScreenTextTest, EveryRowAsItsGlyphsWithoutTheBlanksAtItsEnd)
     TestConsole test;
     console::Screen& screen = TestConsole::inGraphicsMode(test).screen();
     screen.locate(1, 3);
-    screen.printText("Gr\x94\xE1" "e  ");
+    screen.printText("Gr\x81n, gro\xE1  ");
     screen.locate(12, 1);
     screen.printText("\xF0\x01\xF7");
     screen.locate(25, 80);
@@ -37,7 +37,7 @@ TEST(ScreenTextTest, EveryRowAsItsGlyphsWithoutTheBlanksAtItsEnd)
     EXPECT_EQ(text.back(), '\n');
     const std::vector<std::string> rows = rowsOf(text);
     ASSERT_EQ(rows.size(), 25u);
-    EXPECT_EQ(rows[0], "  Größe");
+    EXPECT_EQ(rows[0], "  Grün, groß");
     EXPECT_EQ(rows[5], "");
     EXPECT_EQ(rows[11], "≡☺≈");
     EXPECT_EQ(rows[24], std::string(79, ' ') + "x");
