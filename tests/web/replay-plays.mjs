@@ -98,7 +98,7 @@ async function recordedGame(browser, url, [name, ending], index, helpers) {
         await until(`${name}: the game ends as it was recorded`, async () => (await state(page)) === 'ended', 10);
     } else {
         // Every key a player would try, and none of them is typed or ends the replay.
-        for (const key of ['x', '5', 'Enter', 'Escape', 'Backspace', 'F1'])
+        for (const key of ['x', '5', 'Enter', 'Escape', 'Backspace', 'Pause'])
             await page.keyboard.press(key);
         await pressWith(page, 'Control', 'x');
         await sleep(1500);
@@ -285,10 +285,18 @@ async function ownGame(browser, url, helpers) {
     await again.close();
 }
 
-// `helpers`: what play.mjs has for driving and reading a page.
+// `helpers`: what play.mjs has for driving and reading a page. The game's build without JSPI plays
+// a game of its own and two recorded ones, one that ends by itself and one kept on its screen;
+// WebKit, driven through WebDriver, which has neither downloads nor a clipboard to read, only
+// those two.
 export async function playReplays(browser, url, helpers) {
-    await ownGame(browser, url, helpers);
-    await refusals(browser, url, helpers);
-    for (const [index, game] of recordedGames.entries())
-        await recordedGame(browser, url, game, index, helpers);
+    const chromiumOrFirefox = ['chromium', 'firefox'].includes(helpers.browserName);
+    if (helpers.browserName !== 'webkit')
+        await ownGame(browser, url, helpers);
+    if (chromiumOrFirefox)
+        await refusals(browser, url, helpers);
+    for (const [index, game] of recordedGames.entries()) {
+        if (chromiumOrFirefox || ['won', 'pause'].includes(game[0]))
+            await recordedGame(browser, url, game, index, helpers);
+    }
 }
