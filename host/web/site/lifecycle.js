@@ -38,8 +38,7 @@ export class Lifecycle {
     }
 
     // Closing the page now would lose a round in play: from the first guess prompt of a round to
-    // the question whether to play again, a round is being played.
-    // A replay loses nothing.
+    // the question whether to play again, a round is being played. A replay loses nothing.
     get roundUnderway() {
         return this.#state === State.playing && !this.#parts.replays.replaying
             && this.#parts.transcript.lastPrompt.startsWith(Texts.guessPrompt.trimEnd());

@@ -85,16 +85,13 @@ export class Replays {
             if (location.hash.startsWith(marker))
                 location.reload();
         });
+        // Without a clipboard to write to (plain HTTP from another machine), the link is there to copy.
+        elements.copy.hidden = !navigator.clipboard;
         elements.copy.addEventListener('click', (event) => {
             event.stopPropagation();
             event.currentTarget.blur();
             this.#copyLink();
         });
-    }
-
-    // A replay handed over that is still to be played, or is being played.
-    get given() {
-        return this.#toPlay !== null || this.#refusal !== null || this.#replaying;
     }
 
     get replaying() {
