@@ -45,10 +45,8 @@ std::variant<console::Replay, std::string> readReplayFile(const std::string& pat
     if (!text)
         return said(path, std::strerror(readError));
     std::variant<console::Replay, console::ReplayError> parsed = console::parseReplay(*text);
-    if (auto* error = std::get_if<console::ReplayError>(&parsed)) {
-        const std::string where = error->line > 0 ? "line " + std::to_string(error->line) + ": " : "";
-        return said(path, where + error->what);
-    }
+    if (auto* error = std::get_if<console::ReplayError>(&parsed))
+        return said(path, console::describe(*error));
     return std::get<console::Replay>(std::move(parsed));
 }
 

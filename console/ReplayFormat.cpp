@@ -331,4 +331,9 @@ std::variant<Replay, ReplayError> parseReplay(std::string_view text)
     return ReplayReader().read(text);
 }
 
+std::string describe(const ReplayError& error)
+{
+    return (error.line > 0 ? "line " + std::to_string(error.line) + ": " : std::string()) + error.what;
+}
+
 } // namespace console

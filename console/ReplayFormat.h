@@ -75,4 +75,8 @@ std::string replayLine(const ReplayRecord& record);
 
 std::variant<Replay, ReplayError> parseReplay(std::string_view text);
 
+// What is wrong, with the line it is on ("line 3: ..."): the words every host refuses a replay
+// with.
+std::string describe(const ReplayError& error);
+
 } // namespace console

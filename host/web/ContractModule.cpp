@@ -27,6 +27,7 @@ std::string module()
         frozen(field("width", frameWidth) + ", " + field("height", frameHeight) + ", "
             + field("bytesPerPixel", frameBytesPerPixel)));
     constant("timeOfDayFields", std::to_string(timeOfDayFields));
+    constant("replayRoomBytes", std::to_string(replayRoomBytes));
     constant("EventKind", frozen(field("none", NoEvent) + ", " + field("keyDown", KeyDown) + ", " + field("anyKey", AnyKey)));
     constant("TranscriptKind",
         frozen(field("line", TranscriptLine) + ", " + field("prompt", TranscriptPrompt) + ", "

@@ -5,6 +5,8 @@
 // take the same numbers from contract.js, which the build writes from this header
 // (host/web/ContractModule.cpp).
 
+#include "console/ReplayFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +19,10 @@ constexpr std::int32_t frameBytesPerPixel = 4;
 
 // Hours, minutes, seconds and hundredths of the local time.
 constexpr std::int32_t timeOfDayFields = 4;
+
+// The most bytes of a replay that the page hands over: one more than a replay can have, so that
+// the game can say that a longer one is none.
+constexpr std::int32_t replayRoomBytes = console::maxReplayBytes + 1;
 
 // A name of a key, NUL-terminated: the page writes at most one less.
 constexpr std::size_t nameSize = 32;

@@ -2,6 +2,8 @@
 
 #include "console/Palette.h"
 #include "console/Screen.h"
+#include "console/ScreenText.h"
+#include "host/web/WebExports.h"
 #include "host/web/WebImports.h"
 #include "host/web/WebKeys.h"
 
@@ -17,6 +19,9 @@ constexpr double nanosecondsPerMillisecond = 1'000'000;
 
 static_assert(page::frameWidth == console::screenWidth && page::frameHeight == console::screenHeight);
 static_assert(page::frameBytesPerPixel == sizeof(std::uint32_t));
+
+// What the page's clipboard button copies: the screen the player sees.
+const console::Screen* presented = nullptr;
 
 std::string_view nameIn(const char (&field)[page::nameSize])
 {
@@ -54,6 +59,7 @@ void WebHost::enterGraphicsMode() { page::enterGraphicsMode(); }
 
 void WebHost::present(const console::Screen& screen)
 {
+    presented = &screen;
     const console::Screen::Pixels& pixels = screen.pixels();
     std::transform(pixels.begin(), pixels.end(), m_frame.begin(),
         [this](std::uint8_t colour) { return m_colours[colour & 15]; });
@@ -130,3 +136,10 @@ bool WebHost::PageAudioSink::stillPlaying() const
 }
 
 } // namespace host
+
+const char* molventarikScreenText()
+{
+    static std::string text;
+    text = host::presented ? console::screenText(*host::presented) : std::string();
+    return text.c_str();
+}

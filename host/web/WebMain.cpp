@@ -3,16 +3,18 @@
 
 #include "console/Console.h"
 #include "game/Game.h"
+#include "host/web/PageReplay.h"
+#include "host/web/WebExports.h"
 #include "host/web/WebHost.h"
 
 #include <memory>
 
-// Returns only when the game itself returns; an end of the program leaves through the page.
-extern "C" __attribute__((export_name("molventarik_run"))) int molventarikRun()
+int molventarikRun()
 {
     // On the heap: the console's screen alone is larger than a WebAssembly stack likes.
     auto host = std::make_unique<host::WebHost>();
-    auto runtime = std::make_unique<console::Runtime>(*host);
+    auto inBetween = host::replayInBetween(*host);
+    auto runtime = std::make_unique<console::Runtime>(*inBetween);
     auto console = std::make_unique<console::Console>(*runtime);
     auto game = std::make_unique<game::Game>(*console);
     return console->run([&] { game->run(); });

@@ -1,6 +1,5 @@
 #include "host/window/ScreenPicture.h"
 
-#include "console/Cp437.h"
 #include "console/Palette.h"
 
 #include <cerrno>
@@ -117,22 +116,6 @@ std::string picturesFolder()
         return folder;
     const char* home = std::getenv("HOME");
     return home && *home ? home : ".";
-}
-
-std::string screenText(const console::Screen& screen)
-{
-    std::string text;
-    for (int row = 1; row <= console::textRows; ++row) {
-        std::string cp437;
-        for (int column = 1; column <= console::textColumns; ++column) {
-            const console::Cell& cell = screen.cell(row, column);
-            cp437 += cell.hasText ? static_cast<char>(cell.character) : ' ';
-        }
-        while (!cp437.empty() && cp437.back() == ' ')
-            cp437.pop_back();
-        text += console::utf8Of(cp437) + '\n';
-    }
-    return text;
 }
 
 } // namespace host

@@ -1,7 +1,7 @@
 #pragma once
 
-// The screen kept outside the game: a picture of its 640 × 200 pixels in their 16 colours, and
-// its 80 × 25 cells as text, for a player to show or paste somewhere.
+// The screen kept outside the game: a picture of its 640 × 200 pixels in their 16 colours, for a
+// player to show somewhere (its text is console/ScreenText.h).
 
 #include "console/Screen.h"
 
@@ -18,8 +18,5 @@ std::optional<std::string> saveScreenPicture(const console::Screen& screen, cons
 
 // The player's pictures folder (`xdg-user-dir PICTURES`), else the home folder.
 std::string picturesFolder();
-
-// The 25 rows of text as UTF-8, each without its trailing blanks, each ended by a line feed.
-std::string screenText(const console::Screen& screen);
 
 } // namespace host

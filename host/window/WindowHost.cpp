@@ -1,5 +1,6 @@
 #include "host/window/WindowHost.h"
 
+#include "console/ScreenText.h"
 #include "host/Hosts.h"
 #include "host/shared/InputPump.h"
 #include "host/shared/InputStream.h"
@@ -217,7 +218,7 @@ void WindowHost::keepScreen()
 {
     if (!m_presented)
         return;
-    SDL_SetClipboardText(screenText(*m_presented).c_str());
+    SDL_SetClipboardText(console::screenText(*m_presented).c_str());
     std::string fault;
     m_picturesFolder = picturesFolder();
     if (saveScreenPicture(*m_presented, m_picturesFolder, fault))

@@ -1,10 +1,11 @@
 // What the browser tests compare the page with, made by the native build: the finished title
-// screen, the font and palette to read the canvas back as text, the secret of a round begun at
+// screen and its text, the font and palette to read the canvas back as text, the secret of a round begun at
 // noon, and the samples of the title melody and of both sweeps as the native renderer makes them. Usage: web-reference OUTPUT_FOLDER SAMPLE_RATE
 
 #include "console/Console.h"
 #include "console/Font.h"
 #include "console/Palette.h"
+#include "console/ScreenText.h"
 #include "console/SquareWave.h"
 #include "game/Game.h"
 #include "tests/support/ScriptedHost.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     const console::Screen& shown = title.host.keyWaitScreens.at(0);
     std::ofstream(folder + "/title.pixels", std::ios::binary)
         .write(reinterpret_cast<const char*>(shown.pixels().data()), static_cast<std::streamsize>(shown.pixels().size()));
+    std::ofstream(folder + "/title.text", std::ios::binary) << console::screenText(shown);
 
     // The secret of a round begun at 12:00:00.00.
     Run noon;

@@ -2,8 +2,9 @@
 // browser through the page's own keyboard and pointer events; its canvas read back pixel by pixel
 // and cell by cell through the game's font, its worklet's samples compared with the native
 // renderer's. The plays of the game, or (with `page`) those of the page around it (page-plays.mjs),
-// so that the two sets run side by side.
-// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
+// or (with `replay`) the replays, the picture and the clipboard (replay-plays.mjs), so that the
+// sets run side by side.
+// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page|replay]
 // Exit 77 when the browser is not installed. Firefox without JSPI and WebKit, which has none,
 // play the build that Asyncify rewrote, as every browser without JSPI does.
 
@@ -53,6 +54,7 @@ const sampleRate = 48000;
 execFileSync(referenceTool, [work, String(sampleRate)]);
 const facts = JSON.parse(fs.readFileSync(path.join(work, 'facts.json')));
 const titlePixels = fs.readFileSync(path.join(work, 'title.pixels'));
+const titleText = fs.readFileSync(path.join(work, 'title.text'), 'utf8');
 const samplesOf = (file) => {
     const bytes = fs.readFileSync(path.join(work, file));
     return new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
@@ -95,7 +97,9 @@ async function launch(sound) {
         return webkit.launchWebKit(env, userDataDir);
     if (firefox)
         return puppeteer.launch({ browser: 'firefox', executablePath: executable, headless: true, userDataDir, env,
-            protocolTimeout: 60000, extraPrefsFirefox: { 'javascript.options.wasm_js_promise_integration': suspension === 'jspi' } });
+            protocolTimeout: 60000, extraPrefsFirefox: { 'javascript.options.wasm_js_promise_integration': suspension === 'jspi',
+                // The clipboard read back without the menu that asks the player first.
+                'dom.events.testing.asyncClipboard': true } });
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--no-first-run', '--autoplay-policy=user-gesture-required'];
     if (process.getuid && process.getuid() === 0)
@@ -581,7 +585,11 @@ const sound = await SoundServer.start();
 sound?.makeRealTime();
 // Every play, one after the other: a page in the background would have its timers slowed down.
 async function playAll(browser) {
-    if (plays === 'page') {
+    if (plays === 'replay') {
+        const { playReplays } = await import('./replay-plays.mjs');
+        await playReplays(browser, url, { browserName, facts, titlePixels, titleText, work, check, sleep, until, state, atNoon,
+            untilShown });
+    } else if (plays === 'page') {
         const { playPage } = await import('./page-plays.mjs');
         await playPage(browser, url, {
             browserName, puppeteer, KnownDevices, facts, melody, check, sleep, until, state, openPage, atNoon,

@@ -35,8 +35,10 @@ export function compileGame() {
 // Plays one game of the compiled module, which suspends as `suspension` says, on the page's
 // `screen`, `events` and `audio`; its exit status, or a ProgramEnd thrown when the program ends.
 // `transcript` is given the screen's text, `leaveMessage` the text the game ends with (the
-// break, a run-time error report).
-export async function playGame({ module, suspension }, { screen, events, audio, transcript, leaveMessage }) {
+// break, a run-time error report). Each of `watchers` is told of the instance's exports before
+// the game runs (`started`, which may refuse it by throwing) and once it has ended (`ended`):
+// what the page reads from the game besides its imports (host/web/WebExports.h).
+export async function playGame({ module, suspension }, { screen, events, audio, transcript, leaveMessage, watchers = [] }) {
     let memory = null;
     let instance = null;
     const unwinding = suspension === 'jspi' ? null : new AsyncifiedWait(() => instance.exports, events);
@@ -89,9 +91,16 @@ export async function playGame({ module, suspension }, { screen, events, audio, 
     });
     memory = instance.exports.memory;
     instance.exports._initialize();
-    if (unwinding)
-        return unwinding.run(instance.exports.molventarik_run);
-    return WebAssembly.promising(instance.exports.molventarik_run)();
+    for (const watcher of watchers)
+        watcher.started(instance.exports);
+    try {
+        if (unwinding)
+            return await unwinding.run(instance.exports.molventarik_run);
+        return await WebAssembly.promising(instance.exports.molventarik_run)();
+    } finally {
+        for (const watcher of watchers)
+            watcher.ended(instance.exports);
+    }
 }
 
 // The one wait that suspends, in the Asyncify build: the import starts the unwinding and keeps

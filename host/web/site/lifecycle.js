@@ -17,9 +17,12 @@ export class Lifecycle {
     #game = null; // the compiled module, as a promise
     #parts; // the screen, events and audio a game is played on
     #overlays;
+    #refused = false;
+    #admitting = null; // the start waits until it is known whether the game can be played
 
-    // `compile` gives the compiled game, as a promise; `overlays`: the start and ended overlays,
-    // the ended one's trouble line and its button.
+    // `compile` gives the compiled game, as a promise; `parts`: what a game is played on and
+    // with, its replays (replay.js) among them; `overlays`: the start and ended overlays, the
+    // ended one's trouble line and its button.
     constructor(compile, parts, overlays) {
         this.#compile = compile;
         this.#parts = parts;
@@ -35,9 +38,15 @@ export class Lifecycle {
     }
 
     // Closing the page now would lose a round in play: from the first guess prompt of a round to
-    // the question whether to play again, a round is being played.
+    // the question whether to play again, a round is being played. A replay loses nothing.
     get roundUnderway() {
-        return this.#state === State.playing && this.#parts.transcript.lastPrompt.startsWith(Texts.guessPrompt.trimEnd());
+        return this.#state === State.playing && !this.#parts.replays.replaying
+            && this.#parts.transcript.lastPrompt.startsWith(Texts.guessPrompt.trimEnd());
+    }
+
+    // Whether a key or a click starts the game now.
+    get startable() {
+        return this.#state === State.start && !this.#refused && !this.#admitting;
     }
 
     // What stopped a game other than its end.
@@ -52,10 +61,16 @@ export class Lifecycle {
 
     listen() {
         this.#game = this.#compile();
+        // A replay handed over in the address that cannot be played is said before anything starts.
+        this.#admitting = this.#parts.replays.refusalLines(this.#game).catch(() => null).then((lines) => {
+            this.#admitting = null;
+            if (lines)
+                this.refuse(lines);
+        });
         const { start, again } = this.#overlays;
         start.addEventListener('pointerdown', (event) => this.#start(event));
         document.addEventListener('keydown', (event) => {
-            if (this.#state === State.start && !modifierKeys.includes(event.key))
+            if (this.startable && !modifierKeys.includes(event.key))
                 this.#start(event);
         }, true);
         again.addEventListener('click', (event) => {
@@ -74,6 +89,7 @@ export class Lifecycle {
     // Says why the game cannot be played at all, in the start overlay's lines; the page then
     // stays as it is.
     refuse(lines) {
+        this.#refused = true;
         const said = this.#overlays.start.querySelector('p');
         said.replaceChildren(...lines.flatMap((line, index) => (index ? [document.createElement('br'), line] : [line])));
         this.#overlays.start.style.cursor = 'default';
@@ -91,7 +107,7 @@ export class Lifecycle {
     async #start(event) {
         event.preventDefault();
         event.stopImmediatePropagation();
-        if (this.#state !== State.start)
+        if (!this.startable)
             return;
         window.focus();
         this.#state = State.starting;

@@ -11,6 +11,7 @@ export class Screen {
     frames = 0;
     firstFrameAt = null;
     lastFrameAt = null;
+    lastFrame = null; // the ImageData the game presented last
 
     constructor(canvas) {
         this.#canvas = canvas;
@@ -31,7 +32,8 @@ export class Screen {
 
     // `pixels`: the frame's bytes, red, green, blue and 255 for each pixel, row by row.
     present(pixels) {
-        this.#source.getContext('2d').putImageData(new ImageData(pixels.slice(), Frame.width, Frame.height), 0, 0);
+        this.lastFrame = new ImageData(pixels.slice(), Frame.width, Frame.height);
+        this.#source.getContext('2d').putImageData(this.lastFrame, 0, 0);
         this.#hasFrame = true;
         this.presents += 1;
         this.#redraw();
