@@ -1,4 +1,7 @@
 #include "game/Game.h"
+#include "game/Texts.h"
+
+#include <string>
 
 namespace game {
 
@@ -9,7 +12,7 @@ void Game::showInstructions()
     clearScreen();
     setScreenMode(8);
     setColor(9);
-    printLine("                                 SPIELANLEITUNG:");
+    printLine(std::string(33, ' ').append(texts::instructionsHeading)); // centred, as the page always had it
     printLine("");
     printLine("");
     printLine("Gesucht wird eine Zahl zwischen 1 und 100. Der Spieler (Sie) haben ");

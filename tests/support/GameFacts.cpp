@@ -28,6 +28,8 @@ std::vector<Fact> texts()
 {
     namespace texts = game::texts;
     return {
+        { "title", console::utf8Of(texts::title) },
+        { "instructions_heading", console::utf8Of(texts::instructionsHeading) },
         { "press_a_key", console::utf8Of(texts::pressAKey) },
         { "guess_prompt", console::utf8Of(texts::guessPrompt) },
         { "too_small", console::utf8Of(texts::tooSmall) },
