@@ -212,4 +212,5 @@ try {
     for (const hog of hogs)
         hog.kill();
     server.kill();
+    fs.rmSync(work, { recursive: true, force: true });
 }
