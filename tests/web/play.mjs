@@ -502,7 +502,7 @@ async function touch(browser, url) {
         let total = 0;
         new PerformanceObserver((list) => list.getEntries().forEach((entry) => { total += entry.value; }))
             .observe({ type: 'layout-shift', buffered: true });
-        setTimeout(() => resolve(total), 500);
+        setTimeout(() => resolve(total), 500); // a while more, for a late shift to show
     }));
     if (shifted !== false)
         check('and nothing moved as the page loaded with it', shifted === 0, `a layout shift of ${shifted}`);
