@@ -2,15 +2,20 @@
 // navigation to the first drawn frame, from a key to its echo on the canvas and a lost round typed
 // ahead in both builds of the game (JSPI's and Asyncify's), and from a key at load to the first
 // frame on a slow network in both, the processor time while the game
-// waits for a key, and the worklet's underruns with every core busy.
+// waits for a key, and the worklet's underruns with every core busy. The game's words come from
+// the build's facts (MOLVENTARIK_FACTS).
 // Usage: node bench/measure-web.mjs SITE_FOLDER TOOLS_FOLDER
 
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { gameFacts } = await import(path.join(here, '../tests/web/game-facts.mjs'));
+const facts = gameFacts();
 
 const [site, tools] = process.argv.slice(2);
 const { default: puppeteer } = await import(
@@ -47,10 +52,10 @@ async function launch() {
 
 const state = (page) => page.evaluate(() => window.molventarik.state);
 const metric = async (session, name) => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-async function until(page, condition, seconds) {
+async function until(page, condition, seconds, argument) {
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
-        if (await page.evaluate(condition))
+        if (await page.evaluate(condition, argument))
             return true;
         await sleep(50);
     }
@@ -160,7 +165,8 @@ async function scriptedRound(page, session) {
     await page.keyboard.type('x\n');
     for (let guess = 0; guess < 5; ++guess)
         await page.keyboard.type(`${guess % 2 ? 0 : 101}\n`);
-    await until(page, () => document.getElementById('transcript').textContent.includes('Noch ein Spiel'), 20);
+    await until(page, (question) => document.getElementById('transcript').textContent.includes(question), 20,
+        facts.playAgainPrompt.trimEnd());
     return { time: (await page.evaluate(() => performance.now())) - started,
         busy: ((await metric(session, 'TaskDuration')) - busyBefore) * 1000 };
 }
@@ -206,4 +212,5 @@ try {
     for (const hog of hogs)
         hog.kill();
     server.kill();
+    fs.rmSync(work, { recursive: true, force: true });
 }

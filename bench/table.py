@@ -15,7 +15,8 @@ import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 game = f"{build}/molventarik"
-# The game's words and sounds' lengths, which the measurements wait for, from the game itself.
+# The game's words and sounds' lengths, which the measurements wait for, from the game itself
+# (facts.sh for the scripts; the page's measurements read facts.json beside it).
 os.environ["MOLVENTARIK_FACTS"] = os.path.abspath(f"{build}/facts.sh")
 rows = []
 started = time.monotonic()
@@ -29,7 +30,7 @@ measuring = {
     "measure-sound-server.sh": "the sound servers: 20 plays of each piece through each, every core busy",
     "measure-idle-audio.sh": "the audio's processor time while the game waits",
     "measure-web.mjs": "the web page in Chromium: bytes, first frame, key to echo, waiting, underruns",
-    "measure-web-sound.mjs": "the page's sound in both browsers, recorded at a sound server",
+    "measure-web-sound.mjs": "the page's sound in both browsers: processor while waiting and per second of sound, dropouts",
 }
 
 
@@ -171,6 +172,11 @@ for browser in ("chromium", "firefox"):
     waiting = re.search(rf"^{browser}: all processes over 10 s, waiting for a key: (\d+) ms; a blank page: (\d+) ms", sound, re.MULTILINE)
     row(f"web, {browser}: all processes over 10 s waiting for a key, against a blank page",
         f"{waiting.group(1)} ms / {waiting.group(2)} ms" if waiting else "not measured", "<= blank + 100 ms")
+    playing = re.search(rf"^{browser}: all processes per second of sound .*?: ([\d.]+ ms) \(([\d.]+ %) of one core\);"
+                        rf" a plain AudioBufferSourceNode .*?: ([\d.]+ ms) \(([\d.]+ %)", sound, re.MULTILINE)
+    row(f"web, {browser}: all processes per second of sound, title melody / plain AudioBufferSourceNode",
+        f"{playing.group(1)} ({playing.group(2)}) / {playing.group(3)} ({playing.group(4)})" if playing else "not measured",
+        "near the plain node's")
 for label in ("chromium", "firefox", "chromium, the server's and the browser's audio threads real-time",
               "firefox, the server's and the browser's audio threads real-time"):
     row(f"web, {label}: dropouts in 20 recorded plays, all cores busy",

@@ -9,7 +9,7 @@ void Game::showInstructions()
     clearScreen();
     setScreenMode(8);
     setColor(9);
-    printLine(texts::instructionsHeading);
+    printLine(std::string(33, ' ').append(texts::instructionsHeading)); // centred, as the page always had it
     printLine("");
     printLine("");
     printLine("Gesucht wird eine Zahl zwischen 1 und 100. Der Spieler (Sie) haben ");

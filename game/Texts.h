@@ -8,8 +8,9 @@
 
 namespace game::texts {
 
+inline constexpr std::string_view title = "MOLVENTARIK";
+inline constexpr std::string_view instructionsHeading = "SPIELANLEITUNG:";
 inline constexpr std::string_view pressAKey = "Bitte Taste dr\x81" "cken!";
-inline constexpr std::string_view instructionsHeading = "                                 SPIELANLEITUNG:";
 inline constexpr std::string_view guessPrompt = "Bitte raten Sie die Zahl: ";
 inline constexpr std::string_view tooSmall = "Leider zu klein!";
 inline constexpr std::string_view tooLarge = "Leider zu gro\xe1!";

@@ -14,7 +14,7 @@ void Game::showTitleScreen()
     draw("C2 X" + stringRef(figure.value()));
 
     locate(3, 36); // the title
-    printLine("MOLVENTARIK");
+    printLine(texts::title);
 
     for (borderColumn = 1; when(borderColumn <= 80); borderColumn = borderColumn + 1) { // the frame: rows 1 and 23
         locate(1, static_cast<std::int16_t>(borderColumn));

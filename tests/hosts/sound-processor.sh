@@ -53,7 +53,7 @@ terminal)
   panes+=(game)
   tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio \
     -e "PULSE_SERVER=$(sound_server_address "$server")" -e "XDG_RUNTIME_DIR=$server" -e "HOME=$work/game" "$work/run.sh $work/game"
-  wait_for game "MOLVENTARIK" 20
+  wait_for game "$title" 20
   wait_for_file "$work/game/pid" 10
   pid=$(cat "$work/game/pid")
   still_in_the_melody() { ! screen_of game | grep -q "$press_a_key"; }
@@ -74,7 +74,7 @@ window)
   record_sound_server "$server" "$work/melody.raw"
   start_game env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="$(sound_server_address "$server")" XDG_RUNTIME_DIR="$server" HOME="$work"
   wait_for_window || fail "no window appeared"
-  wait_for_screen 'MOLVENTARIK' 200 || fail "the title was not shown"
+  wait_for_screen "$title" 200 || fail "the title was not shown"
   pid=$game_pid
   still_in_the_melody() { read_screen && ! grep -q "$press_a_key" "$work/cells"; }
   ;;

@@ -24,20 +24,20 @@ start_in_locale named 80 25 LANG=de_DE.UTF-8 LC_CTYPE=xx_XX.UTF-8
 
 only_ascii() { ! screen_of "$1" | LC_ALL=C grep -q '[^ -~]'; }
 
-wait_for ascii "MOLVENTARIK" 10
-title=$(screen_of ascii)
+wait_for ascii "$title" 10
+title_screen=$(screen_of ascii)
 border=$(printf '=%.0s' $(seq 80))
-[ "$(sed -n 1p <<<"$title")" = "$border" ] || fail "the top border is not 80 ="
-[ "$(sed -n 23p <<<"$title")" = "$border" ] || fail "the bottom border is not 80 ="
-grep -q "Ein Spiel fur Intelektuelle!" <<<"$title" || fail "no subtitle in ASCII"
-grep -q '/\\' <<<"$title" || fail "no apex of the triangle in ASCII"
-grep -q -- "------------" <<<"$title" || fail "no base of the triangle in ASCII"
+[ "$(sed -n 1p <<<"$title_screen")" = "$border" ] || fail "the top border is not 80 ="
+[ "$(sed -n 23p <<<"$title_screen")" = "$border" ] || fail "the bottom border is not 80 ="
+grep -q "Ein Spiel fur Intelektuelle!" <<<"$title_screen" || fail "no subtitle in ASCII"
+grep -q '/\\' <<<"$title_screen" || fail "no apex of the triangle in ASCII"
+grep -q -- "------------" <<<"$title_screen" || fail "no base of the triangle in ASCII"
 only_ascii ascii || fail "the C locale's pane shows other characters than ASCII"
 
 wait_for small "at least 80 x 24" 10
 only_ascii small || fail "the size message in the C locale is not ASCII"
 
-wait_for named "MOLVENTARIK" 10
+wait_for named "$title" 10
 [ "$(screen_of named | sed -n 1p)" = "$(printf '≡%.0s' $(seq 80))" ] ||
   fail "de_DE.UTF-8, named but not installed, is not shown in UTF-8"
 

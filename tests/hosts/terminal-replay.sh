@@ -76,7 +76,7 @@ ended_restored again 0 "after Ctrl+C"
 echo "ok: the replay in a terminal comes to the recorded screen, holds it, and Ctrl+C ends it"
 
 start_with broken "--replay $work/shown.replay"
-wait_for broken "MOLVENTARIK" 30
+wait_for broken "$title" 30
 tmux_ send-keys -t broken C-M-c
 ended_restored broken 0 "after Ctrl+Break during the replay's title"
 echo "ok: Ctrl+Break (Ctrl+Alt+C) ends a replay at once"

@@ -29,7 +29,7 @@ start game 80 25
 
 # The title, drawn up to the last line before the melody.
 wait_for game "FISCH!" 10
-title=$(screen_of game)
+title_screen=$(screen_of game)
 [ "$(pane_flags game)" = "1 0" ] || fail "the game is not on the alternate screen with the cursor hidden"
 
 tmux_ resize-window -t game -x 10 -y 5
@@ -48,11 +48,11 @@ alive || fail "the game did not survive the 10 × 5 pane"
 
 # Back at full size: everything the title showed, and after the melody the invitation too.
 tmux_ resize-window -t game -x 80 -y 25
-wait_for game "MOLVENTARIK" 5
+wait_for game "$title" 5
 deadline=$((SECONDS + 5))
-until [ "$(screen_of game | sed 22d)" = "$(sed 22d <<<"$title")" ]; do
+until [ "$(screen_of game | sed 22d)" = "$(sed 22d <<<"$title_screen")" ]; do
   [ "$SECONDS" -lt "$deadline" ] ||
-    fail "the title screen is not whole again: $(diff <(echo "$title") <(screen_of game))"
+    fail "the title screen is not whole again: $(diff <(echo "$title_screen") <(screen_of game))"
   sleep 0.2
 done
 alive || fail "the game ended after growing back"

@@ -69,6 +69,6 @@ SCRIPT
 chmod +x "$work/game/ssh.sh"
 tmux_ new-session -d -s game -x 80 -y 25 "$work/game/ssh.sh"
 
-wait_for game "MOLVENTARIK" 30
+wait_for game "$title" 30
 heard_to_the_end game "$work/heard.raw" "through ssh -R"
 echo "terminal host over ssh -R to $kind: the game heard through the forwarded socket, as the README's recipe says"

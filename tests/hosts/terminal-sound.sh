@@ -55,7 +55,7 @@ while [ ${#prompted[@]} -lt ${#games[@]} ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the title did not ask for a key"
   for game in "${games[@]}"; do
     screen=$(screen_of "$game")
-    [ -n "${titled[$game]:-}" ] || ! grep -q "MOLVENTARIK" <<<"$screen" || titled[$game]=$EPOCHREALTIME
+    [ -n "${titled[$game]:-}" ] || ! grep -q "$title" <<<"$screen" || titled[$game]=$EPOCHREALTIME
     [ -n "${prompted[$game]:-}" ] || ! grep -q "$press_a_key" <<<"$screen" || prompted[$game]=$EPOCHREALTIME
   done
   sleep 0.1

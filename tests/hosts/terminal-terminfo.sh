@@ -40,7 +40,7 @@ ends_restored dumb TERM
 echo "ok: TERM=dumb, the game as text lines"
 
 # Eight colours: the title's frame in bright colours, as bold.
-wait_for xterm "MOLVENTARIK" 10
+wait_for xterm "$title" 10
 colours=$(tmux_ capture-pane -p -e -t xterm)
 ! grep -q '38;5;' <<<"$colours" || fail "the eight-colour terminal was sent 256-colour codes"
 grep -qE $'\e\\[([0-9;]*;)?1(;[0-9;]*)?m' <<<"$colours" || fail "no bold for the bright colours: $(grep -o $'\e\\[[0-9;]*m' <<<"$colours" | sort -u | tr '\n' ' ')"
@@ -48,7 +48,7 @@ ends_restored xterm TERM
 echo "ok: TERM=xterm, eight colours with bold"
 
 # xterm's 256 colours: the frame's characters in brown.
-wait_for xterm-itself "MOLVENTARIK" 10
+wait_for xterm-itself "$title" 10
 colours=$(tmux_ capture-pane -p -e -t xterm-itself)
 grep -qE $'\e\\[([0-9;]*;)?38;5;130(;[0-9;]*)?m≡' <<<"$colours" ||
   fail "xterm's frame is not brown: $(grep -o $'\e\\[[0-9;]*m≡' <<<"$colours" | sort -u | tr '\n' ' ')"
@@ -56,7 +56,7 @@ ends_restored xterm-itself TERM
 echo "ok: TERM=xterm in xterm, 256 colours and a brown frame"
 
 # The one screen, cleared at the end.
-wait_for linux "MOLVENTARIK" 10
+wait_for linux "$title" 10
 [ "$(pane_flags linux)" = "0 0" ] || fail "the game on the Linux console is not on its one screen with the cursor hidden: $(pane_flags linux)"
 ends_restored linux TERM
 [ -z "$(screen_of linux | tr -d ' \n')" ] || fail "the Linux console's screen was not cleared: $(screen_of linux)"

@@ -39,7 +39,7 @@ done
 
 type_the_guess_50 play file_shows '$' "$answer_in_utf8"
 echo "ok: keys typed at the terminal play the game written to the file"
-! screen_of play | grep -q "MOLVENTARIK" || fail "the game is shown on the terminal too"
+! screen_of play | grep -q "$title" || fail "the game is shown on the terminal too"
 
 tmux_ send-keys -t play C-M-c
 file_shows play '\*Break\*' 10

@@ -17,25 +17,25 @@ start small 70 25
 start common 80 24
 
 # The title screen: the frame all around, the title, the triangle, the credit lines.
-wait_for game "MOLVENTARIK" 10
-title=$(screen_of game)
+wait_for game "$title" 10
+title_screen=$(screen_of game)
 border=$(printf '≡%.0s' $(seq 80))
-[ "$(sed -n 1p <<<"$title")" = "$border" ] || fail "the top border is not 80 ≡"
-[ "$(sed -n 23p <<<"$title")" = "$border" ] || fail "the bottom border is not 80 ≡"
+[ "$(sed -n 1p <<<"$title_screen")" = "$border" ] || fail "the top border is not 80 ≡"
+[ "$(sed -n 23p <<<"$title_screen")" = "$border" ] || fail "the bottom border is not 80 ≡"
 for row in $(seq 2 22); do
-  line=$(sed -n "${row}p" <<<"$title")
+  line=$(sed -n "${row}p" <<<"$title_screen")
   [[ "$line" == ≡*≡ ]] || fail "row $row is not framed: $line"
 done
-grep -q "Ein Spiel für Intelektuelle!" <<<"$title" || fail "no subtitle"
-grep -q "╱╲" <<<"$title" || fail "no apex of the triangle"
-grep -q "────────────" <<<"$title" || fail "no base of the triangle"
+grep -q "Ein Spiel für Intelektuelle!" <<<"$title_screen" || fail "no subtitle"
+grep -q "╱╲" <<<"$title_screen" || fail "no apex of the triangle"
+grep -q "────────────" <<<"$title_screen" || fail "no base of the triangle"
 [ "$(pane_flags game)" = "1 0" ] || fail "the game is not on the alternate screen with the cursor hidden"
 
 # The size message meanwhile, and the game once the pane is wide enough.
 wait_for small "at least 80 × 24" 10
 screen_of small | grep -q "70 × 25" || fail "the size message does not name the pane's size"
 tmux_ resize-window -t small -x 80 -y 25
-wait_for small "MOLVENTARIK" 10
+wait_for small "$title" 10
 
 # The melody plays before the title waits for a key; a blank leaves the title and another the
 # instructions, and both stand before the guess in the line.
@@ -44,8 +44,8 @@ guess_from_the_title game
 
 # 80 × 24: the title as in 80 × 25, then a guess.
 wait_for common "$press_a_key" 30
-[ "$(screen_of common | sed -n '1,21p;23p')" = "$(sed -n '1,21p;23p' <<<"$title")" ] ||
-  fail "the title in 80 × 24 differs: $(diff <(sed -n '1,21p;23p' <<<"$title") <(screen_of common | sed -n '1,21p;23p'))"
+[ "$(screen_of common | sed -n '1,21p;23p')" = "$(sed -n '1,21p;23p' <<<"$title_screen")" ] ||
+  fail "the title in 80 × 24 differs: $(diff <(sed -n '1,21p;23p' <<<"$title_screen") <(screen_of common | sed -n '1,21p;23p'))"
 guess_from_the_title common
 
 ends_restored game

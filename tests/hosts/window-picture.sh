@@ -22,7 +22,7 @@ check "F12 keeps a picture in the home folder" until_true 100 picture_kept
 sleep 1
 check "F12 is no key for the game: the title still waits" wait_for_screen "$press_a_key" 10
 clipboard_holds_the_title() {
-    xclip -selection clipboard -o >"$work/clipboard" 2>/dev/null && grep -q "MOLVENTARIK" "$work/clipboard"
+    xclip -selection clipboard -o >"$work/clipboard" 2>/dev/null && grep -q "$title" "$work/clipboard"
 }
 if command -v xclip >/dev/null; then
     check "F12 puts the screen's text on the clipboard" until_true 50 clipboard_holds_the_title

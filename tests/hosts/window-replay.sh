@@ -56,7 +56,7 @@ check "Ctrl+C ends the replay, status 0 (got $status)" [ "$status" -eq 0 ]
 
 start_game
 check "a window opens for another replay" wait_for_window || { cat "$work/game.out"; exit 1; }
-check "the replay shows the title" wait_for_screen 'MOLVENTARIK' 400
+check "the replay shows the title" wait_for_screen "$title" 400
 check_closing_ends_the_game "closing the window ends the replay, status 0"
 
 for run in 1 2; do

@@ -24,7 +24,7 @@ title_whole() {
     rm -f "$work/cells"
     read_screen 2>"$work/read.log" || { cat "$work/read.log"; return 1; }
     [ "$(text_row 1)" = "$border" ] && [ "$(text_row 23)" = "$border" ] &&
-        text_row 3 | grep -q MOLVENTARIK && text_row 8 | grep -q "Ein Spiel für Intelektuelle!"
+        text_row 3 | grep -q "$title" && text_row 8 | grep -q "Ein Spiel für Intelektuelle!"
 }
 
 settled_title_whole() {
@@ -40,7 +40,7 @@ display_size=$(xdotool getdisplaygeometry | tr ' ' x)
 
 start_game
 check "a window opens with no window manager" wait_for_window || { cat "$work/game.out"; exit 1; }
-wait_for_screen 'MOLVENTARIK' 100
+wait_for_screen "$title" 100
 check "the title screen is whole at the start" settled_title_whole
 initial_size=$(window_size)
 for keys in F11 alt+Return; do
@@ -56,7 +56,7 @@ check_closing_ends_the_game "closing the window ends the game"
 if start_window_manager; then
     start_game
     check "a window opens under the window manager" wait_for_window || { cat "$work/game.out"; exit 1; }
-    wait_for_screen 'MOLVENTARIK' 100
+    wait_for_screen "$title" 100
     xdotool windowsize "$window" 320 240
     check "the window is no smaller than 640 × 480" size_becomes 640x480
     check "at 640 × 480 the title screen is whole" settled_title_whole

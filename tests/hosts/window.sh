@@ -35,14 +35,14 @@ cursor_mark="█"
 
 # The title screen: its text and colours once the tune is over, then
 # Shift alone ends its wait for a key.
-wait_for_screen "MOLVENTARIK|$instructions_heading" 100
-check "the title screen comes first" eval 'text_row 3 | grep -q MOLVENTARIK'
+wait_for_screen "$title|$instructions_heading" 100
+check "the title screen comes first" eval 'text_row 3 | grep -q "$title"'
 check "the title screen invites a key after its tune" wait_for_screen "$press_a_key" 250
 check "title: the frame of ≡ in brown on rows 1 and 23" \
     eval 'cells_are 1 1 "$(repeat ≡ 80)" && colours_are 1 1 "$(repeat 6 80)" &&
           cells_are 23 1 "$(repeat ≡ 80)" && colours_are 23 1 "$(repeat 6 80)"'
 check "title: MOLVENTARIK in magenta, underlined with ≈ in brown" \
-    eval 'cells_are 3 36 MOLVENTARIK && colours_are 3 36 "$(repeat 5 11)" &&
+    eval 'cells_are 3 36 "$title" && colours_are 3 36 "$(repeat 5 11)" &&
           cells_are 4 33 "$(repeat ≈ 17)" && colours_are 4 33 "$(repeat 6 17)"'
 check "title: the German lines in their colours" \
     eval 'cells_are 8 28 "Ein Spiel für Intelektuelle!" && colours_are 8 28 aaa &&
@@ -53,7 +53,7 @@ check "Shift alone ends the title's wait" wait_for_screen "$instructions_heading
 
 wait_for_screen "$instructions_heading" 1
 check "instructions: the heading in light blue" \
-    eval 'cells_are 1 1 "$(printf "%-80s" "$instructions_heading")" &&
+    eval 'cells_are 1 1 "$(printf "%33s%-47s" "" "$instructions_heading")" &&
           colours_are 1 34 "$(repeat 9 15)"'
 check "instructions: the boxed line in red and the German letters" \
     eval 'cells_are 8 9 "-Ihr kleiner Freund, der Computer, hilft Ihnen dabei!!!-" &&

@@ -28,8 +28,9 @@ std::vector<Fact> texts()
 {
     namespace texts = game::texts;
     return {
-        { "press_a_key", console::utf8Of(texts::pressAKey) },
+        { "title", console::utf8Of(texts::title) },
         { "instructions_heading", console::utf8Of(texts::instructionsHeading) },
+        { "press_a_key", console::utf8Of(texts::pressAKey) },
         { "guess_prompt", console::utf8Of(texts::guessPrompt) },
         { "too_small", console::utf8Of(texts::tooSmall) },
         { "too_large", console::utf8Of(texts::tooLarge) },

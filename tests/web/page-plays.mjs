@@ -34,12 +34,12 @@ const asksBeforeClosing = (page) => page.evaluate(() => {
 });
 
 // To the first prompt: the title after its melody, the instructions.
-async function toFirstPrompt(page, { untilShown }) {
-    await untilShown(page, 'the title screen', 'Bitte Taste drücken!', 30);
+async function toFirstPrompt(page, { untilShown, facts }) {
+    await untilShown(page, 'the title screen', facts.pressAKey, 30);
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the instructions', 'SPIELANLEITUNG:');
+    await untilShown(page, 'the instructions', facts.instructionsHeading);
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
+    await untilShown(page, 'the first prompt', facts.guessPrompt.trimEnd());
 }
 
 async function screenReader(browser, url, helpers) {
@@ -61,8 +61,8 @@ async function screenReader(browser, url, helpers) {
     await toFirstPrompt(page, helpers);
     const log = await transcriptText(page);
     check('the log holds the title\'s words and the instructions, in UTF-8',
-        log.includes('Bitte Taste drücken!') && log.includes('SPIELANLEITUNG:'), log);
-    check('and the prompt', log.endsWith('Bitte raten Sie die Zahl:'), log.slice(-200));
+        log.includes(facts.pressAKey) && log.includes(facts.instructionsHeading), log);
+    check('and the prompt', log.endsWith(facts.guessPrompt.trimEnd()), log.slice(-200));
 
     const guess = facts.secret > 1 ? 1 : 2;
     await page.keyboard.type(String(guess));
@@ -72,7 +72,7 @@ async function screenReader(browser, url, helpers) {
     const answer = tooSmallOrLarge(guess);
     await until(`the log holds "${answer}" after the guess`, async () => (await transcriptText(page)).includes(answer), 5);
     check('the guess with its prompt, as the screen shows it',
-        (await transcriptText(page)).includes(`Bitte raten Sie die Zahl: ${guess}`));
+        (await transcriptText(page)).includes(`${facts.guessPrompt}${guess}`));
     check('the typed line is empty again', (await typedText(page)) === '');
     // A long evening's rows, more than the log keeps, into a log of the page's own kind.
     const kept = await page.evaluate(async () => {
@@ -103,7 +103,7 @@ async function screenReader(browser, url, helpers) {
         await page.keyboard.type(String(guess));
         await page.keyboard.press('Enter');
     }
-    await helpers.untilShown(page, 'the play-again question', 'Noch ein Spiel (1=ja; 2=nein)?');
+    await helpers.untilShown(page, 'the play-again question', facts.playAgainPrompt.trimEnd());
     check('the question after the round asks nothing before closing', !(await asksBeforeClosing(page)));
     await page.keyboard.type('2');
     await page.keyboard.press('Enter');
@@ -114,7 +114,7 @@ async function screenReader(browser, url, helpers) {
 
 // The page in a frame of another site (a blank page's origin is none of the server's): the tap
 // that starts the game gives the frame the keyboard.
-async function frame(browser, url, { check, until, sleep }) {
+async function frame(browser, url, { check, until }) {
     const page = await browser.newPage();
     await page.setContent(`<iframe src="${url}" allow="fullscreen; autoplay" width="800" height="500"></iframe>`);
     const handle = await page.waitForSelector('iframe');
@@ -128,7 +128,7 @@ async function frame(browser, url, { check, until, sleep }) {
     await until('a tap in the frame starts the game', () => game.evaluate(() => window.molventarik.state === 'playing'), 10);
     check('and gives the frame the keyboard', await game.evaluate(() => document.hasFocus()));
     await page.keyboard.press('x');
-    await sleep(200);
+    await until('a key then reaches the game', () => game.evaluate(() => window.keysSeen > 0), 5);
     check('a key then reaches the game', (await game.evaluate(() => window.keysSeen)) === 1);
     await page.close();
 }
@@ -170,6 +170,7 @@ async function withoutWebAssembly(browser, url, { check, sleep }) {
         && said.includes('WebAssembly') && said.includes('Safari') && said.includes('Firefox'), said);
     await page.click('#start');
     await page.keyboard.press('Enter');
+    // A key that a game would start with: nothing is to happen, and this is the while for it not to.
     await sleep(500);
     check('and stops there, with no uncaught error', errors.length === 0
         && (await page.evaluate(() => window.molventarik.state)) === 'start', errors.join('\n'));
@@ -206,6 +207,7 @@ async function leavingFullscreen(browser, url, { check, until, state, openPage, 
         return getComputedStyle(leave).display !== 'none' && leave.textContent.includes('Esc');
     }));
     await page.keyboard.press('Escape');
+    // Nothing is to happen: this is the while for it not to.
     await sleep(300);
     check('a short Esc stays in full screen (it is the game\'s key)', await page.evaluate(() => !!document.fullscreenElement));
     await page.keyboard.down('Escape');
@@ -220,7 +222,7 @@ async function leavingFullscreen(browser, url, { check, until, state, openPage, 
 
 // 851 × 393: the keypad beside the screen, which has most of the height; Break and Pause on it.
 async function phoneLandscape(browser, url, helpers) {
-    const { check, until, state, openPage, KnownDevices, untilShown, screenText } = helpers;
+    const { check, until, state, openPage, KnownDevices, untilShown, screenText, facts } = helpers;
     const page = await openPage(browser, url, KnownDevices['Pixel 5 landscape']);
     await page.tap('#start');
     await until('a touch starts the game', async () => (await state(page)) === 'playing', 10);
@@ -247,19 +249,19 @@ async function phoneLandscape(browser, url, helpers) {
         && (await page.evaluate(() => localStorage.getItem('molventarik.sound'))) === 'off', await switches());
     await page.tap(soundKey);
     check('and on again', (await switches()) === 'true true', await switches());
-    await untilShown(page, 'the title screen', 'Bitte Taste drücken!', 30);
+    await untilShown(page, 'the title screen', facts.pressAKey, 30);
     await page.tap('[data-any]');
-    await untilShown(page, 'the instructions', 'SPIELANLEITUNG:');
+    await untilShown(page, 'the instructions', facts.instructionsHeading);
     await page.tap('[data-any]');
-    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
+    await untilShown(page, 'the first prompt', facts.guessPrompt.trimEnd());
     await page.tap('[data-pause]');
     await page.tap('[data-text="4"]'); // ends the pause, and is not typed
     await page.tap('[data-text="2"]');
-    await untilShown(page, 'the key that ends the keypad\'s pause is not typed', 'Bitte raten Sie die Zahl: 2');
-    const prompt = (await screenText(page)).find((row) => row.startsWith('Bitte raten Sie die Zahl:'));
-    check('only the key after it', prompt === 'Bitte raten Sie die Zahl: 2?', prompt);
+    await untilShown(page, 'the key that ends the keypad\'s pause is not typed', `${facts.guessPrompt}2`);
+    const prompt = (await screenText(page)).find((row) => row.startsWith(facts.guessPrompt.trimEnd()));
+    check('only the key after it', prompt === `${facts.guessPrompt}2?`, prompt);
     await page.tap('[data-break]');
-    await untilShown(page, 'the keypad\'s Break breaks', 'Bitte raten Sie die Zahl: 2*Break*');
+    await untilShown(page, 'the keypad\'s Break breaks', `${facts.guessPrompt}2*Break*`);
     await page.close();
 }
 

@@ -13,6 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gameFacts } from './game-facts.mjs';
 import { atNoon } from './noon.mjs';
 import { SoundServer, findRuns, makeAudioThreadsRealTime } from './sound-server.mjs';
 import * as webkit from './webkit.mjs';
@@ -52,7 +53,7 @@ const homeEnvironment = { HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'
 fs.mkdirSync(home);
 const sampleRate = 48000;
 execFileSync(referenceTool, [work, String(sampleRate)]);
-const facts = JSON.parse(fs.readFileSync(path.join(work, 'facts.json')));
+const facts = { ...gameFacts(), ...JSON.parse(fs.readFileSync(path.join(work, 'facts.json'))) };
 const titlePixels = fs.readFileSync(path.join(work, 'title.pixels'));
 const titleText = fs.readFileSync(path.join(work, 'title.text'), 'utf8');
 const samplesOf = (file) => {
@@ -283,19 +284,19 @@ function compareRun(description, recorded, from, expected) {
 
 const secret = facts.secret;
 const wrong = secret === 1 ? 2 : 1;
-const tooSmallOrLarge = (guess) => (guess < secret ? 'Leider zu klein!' : 'Leider zu groß!');
+const tooSmallOrLarge = (guess) => (guess < secret ? facts.tooSmall : facts.tooLarge);
 
 async function titleToPrompt(page, typedAhead) {
-    await untilShown(page, 'the title screen after the melody', 'Bitte Taste drücken!', 30);
+    await untilShown(page, 'the title screen after the melody', facts.pressAKey, 30);
     const pixels = await screenPixels(page);
     let differing = 0;
     for (let i = 0; i < titlePixels.length; ++i)
         differing += pixels[i] !== titlePixels[i] ? 1 : 0;
     check('the title screen, pixel for pixel as the native screen', differing === 0, `${differing} pixels differ`);
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the instructions after a key', 'SPIELANLEITUNG:');
+    await untilShown(page, 'the instructions after a key', facts.instructionsHeading);
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the keys typed during the melody at the first prompt', `Bitte raten Sie die Zahl: ${typedAhead}`);
+    await untilShown(page, 'the keys typed during the melody at the first prompt', `${facts.guessPrompt}${typedAhead}`);
 }
 
 const outputState = (page) => page.evaluate(() => window.molventarik.audioState()?.state);
@@ -367,7 +368,7 @@ async function playRound(browser, url, sound) {
     // browser's audio threads real-time, as on a desktop.
     await until('the audio output starts', async () => (await outputState(page)) === 'running', 10);
     makeAudioThreadsRealTime(browser.process().pid);
-    await sleep(1500);
+    await untilShown(page, 'the title screen, during its melody', facts.title, 30);
     await page.keyboard.type('2');
     await titleToPrompt(page, '2');
     await until('the audio output stops while the game waits with nothing to play',
@@ -383,9 +384,9 @@ async function playRound(browser, url, sound) {
         await page.keyboard.type(String(wrong));
         await page.keyboard.press('Enter');
     }
-    await untilShown(page, 'the warning after the fourth wrong guess', 'Fast haben Sie verloren!');
-    await untilShown(page, 'the number sought after the fifth', `Die gesuchte Zahl war die  ${secret}`);
-    await untilShown(page, 'the play-again question after a lost round', 'Noch ein Spiel (1=ja; 2=nein)?');
+    await untilShown(page, 'the warning after the fourth wrong guess', facts.almostLost);
+    await untilShown(page, 'the number sought after the fifth', `${facts.numberSought} ${secret}`);
+    await untilShown(page, 'the play-again question after a lost round', facts.playAgainPrompt.trimEnd());
 
     // The output, stopped while the game waited at its prompts, plays the sweep and stops again.
     await until('the falling sweep plays', async () => (await outputState(page)) === 'running', 10);
@@ -408,7 +409,7 @@ async function playRound(browser, url, sound) {
         document.getElementById('screen').hidden && !document.getElementById('ended').hidden
         && window.molventarik.exitStatus === 0));
     await page.click('#again');
-    await untilShown(page, 'play again starts a new game at the title', 'MOLVENTARIK', 10);
+    await untilShown(page, 'play again starts a new game at the title', facts.title, 10);
     return page;
 }
 
@@ -455,28 +456,34 @@ async function breakAndPause(browser, url) {
     const page = await openPage(browser, url);
     await page.click('#start');
     await until('a click starts the game', async () => (await state(page)) === 'playing', 10);
-    // The pause near the end of the melody (14.4 s) halts the game in its wait: no text after it
-    // until a key, and that key is not typed.
-    await sleep(12500);
+    // The pause during the melody (the title is shown, the wait for a key not yet) halts the game
+    // in its wait: no text after it until a key, and that key is not typed. A game that went on
+    // would go on playing its melody; halted, it gives the output nothing more to play, and the
+    // page stops it a second after the note that was playing.
+    await untilShown(page, 'the title screen, during its melody', facts.title, 30);
     await page.keyboard.press('Pause');
-    await sleep(5000);
+    await until('the melody is heard', async () => (await outputState(page)) === 'running', 10);
+    await until('and stops in the pause', async () => (await outputState(page)) === 'suspended', 30);
     const text = await screenText(page);
-    check('Pause halts the game in the melody', text && !text.some((row) => row.includes('Bitte Taste')),
+    check('Pause halts the game in the melody', text && !text.some((row) => row.includes(facts.pressAKey)),
         text && text.join('\n'));
     await page.keyboard.press('x');
-    await untilShown(page, 'the key after the pause lets the game go on', 'Bitte Taste drücken!');
+    // The rest of the melody first.
+    await untilShown(page, 'the key after the pause lets the game go on', facts.pressAKey, 30);
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the instructions', 'SPIELANLEITUNG:');
+    await untilShown(page, 'the instructions', facts.instructionsHeading);
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
-    const prompt = (await screenText(page)).find((row) => row.startsWith('Bitte raten Sie die Zahl:'));
-    check('the key that ended the pause is not in the line', prompt === 'Bitte raten Sie die Zahl: ?', prompt);
+    await untilShown(page, 'the first prompt', facts.guessPrompt.trimEnd());
+    const prompt = (await screenText(page)).find((row) => row.startsWith(facts.guessPrompt.trimEnd()));
+    check('the key that ended the pause is not in the line', prompt === `${facts.guessPrompt}?`, prompt);
     await page.keyboard.type('3');
     await page.keyboard.down('Control');
     await page.keyboard.press('Pause');
     await page.keyboard.up('Control');
-    await untilShown(page, 'Ctrl+Pause breaks in the line editor, at its cursor', 'Bitte raten Sie die Zahl: 3*Break*');
+    await untilShown(page, 'Ctrl+Pause breaks in the line editor, at its cursor', `${facts.guessPrompt}3*Break*`);
     await untilShown(page, 'and asks for a key', 'Hit any key to return to system');
+    // The console's own short pause before that wait, which drops a key still held from before,
+    // shows nothing: it is waited out.
     await sleep(500);
     await page.keyboard.press('y');
     await until('the key after the break ends the program', async () => (await state(page)) === 'ended', 10);
@@ -499,7 +506,7 @@ async function touch(browser, url) {
         let total = 0;
         new PerformanceObserver((list) => list.getEntries().forEach((entry) => { total += entry.value; }))
             .observe({ type: 'layout-shift', buffered: true });
-        setTimeout(() => resolve(total), 500);
+        setTimeout(() => resolve(total), 500); // a while more, for a late shift to show
     }));
     if (shifted !== false)
         check('and nothing moved as the page loaded with it', shifted === 0, `a layout shift of ${shifted}`);
@@ -512,11 +519,11 @@ async function touch(browser, url) {
     });
     check('in portrait the screen is as wide as the phone, above the keypad',
         layout.screen[2] >= layout.width * 0.95 && layout.screen[1] <= layout.keypad, JSON.stringify(layout));
-    await untilShown(page, 'the title screen on the phone', 'Bitte Taste drücken!', 30);
+    await untilShown(page, 'the title screen on the phone', facts.pressAKey, 30);
     await page.tap('[data-any]');
-    await untilShown(page, 'the keypad\'s key for any key', 'SPIELANLEITUNG:');
+    await untilShown(page, 'the keypad\'s key for any key', facts.instructionsHeading);
     await page.tap('[data-any]');
-    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
+    await untilShown(page, 'the first prompt', facts.guessPrompt.trimEnd());
     for (const key of ['[data-text="5"]', '[data-text="0"]', '[data-key="Backspace"]', '[data-text="7"]', '[data-key="Enter"]'])
         await page.tap(key);
     await untilShown(page, 'a guess typed on the keypad answered', tooSmallOrLarge(57));
@@ -555,11 +562,11 @@ async function broken(browser, url) {
     check('and offers to try again', again.includes('Noch einmal versuchen') && again.includes('try again'), again);
     game.mend();
     await game.page.click('#again');
-    await untilShown(game.page, 'the module fetched again then plays', 'MOLVENTARIK', 10);
+    await untilShown(game.page, 'the module fetched again then plays', facts.title, 10);
     await game.context.close();
 
     const voice = await openBroken(browser, url, 'audio.wasm');
-    await untilShown(voice.page, 'a renderer that cannot start leaves the game playing', 'Bitte Taste drücken!', 30);
+    await untilShown(voice.page, 'a renderer that cannot start leaves the game playing', facts.pressAKey, 30);
     const voiceless = await voice.page.evaluate(() => ({
         audio: window.molventarik.audioState(), state: window.molventarik.state }));
     check('without sound', voiceless.audio === null && voiceless.state === 'playing', JSON.stringify(voiceless));
@@ -572,7 +579,7 @@ async function offline(browser, url, server) {
     await page.goto(url).catch(() => {});
     check('without the network the page still loads', (await page.title()) === 'Molventarik');
     await page.click('#start').catch(() => {});
-    await untilShown(page, 'and plays', 'MOLVENTARIK', 10);
+    await untilShown(page, 'and plays', facts.title, 10);
     await page.close();
 }
 

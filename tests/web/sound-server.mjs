@@ -91,6 +91,13 @@ export class SoundServer {
         });
     }
 
+    // How many of the samples recorded so far are not silent.
+    soundingSamples() {
+        const bytes = Buffer.concat(this.#recorded);
+        const samples = new Int16Array(bytes.buffer, bytes.byteOffset, Math.floor(bytes.length / 2));
+        return samples.reduce((count, sample) => count + (sample !== 0 ? 1 : 0), 0);
+    }
+
     async stopRecording() {
         const recorder = this.#recorder;
         this.#recorder = null;
