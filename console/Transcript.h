@@ -30,6 +30,15 @@ public:
     // The text before a line to be typed, its blanks included: the line's rest follows it on
     // the same row.
     virtual void prompt(std::string_view text) = 0;
+    // A row of a page laid out by position, said once the page is complete; a reader that
+    // follows the writing has had its words already, as each was written.
+    virtual void laidOutRow(std::string_view text) { line(text); }
+    // What was written on a page laid out by position, as soon as it is written: from where the
+    // cursor was placed to the end of its line.
+    virtual void written(std::string_view) { }
+    // The cursor's row so far, not ended, when the program waits for a key with it on the
+    // screen ("Hit any key"); the row comes again as a line or a laid-out row once it is.
+    virtual void shown(std::string_view) { }
     // The line being typed so far, whenever it changes; empty once it has been taken.
     virtual void typing(std::string_view) { }
     // The screen was cleared after something was said: what follows is another page.
@@ -66,6 +75,8 @@ private:
     void sayTyping(const std::string& text);
     void finishTypedLine(const Screen& screen, int endingRow);
     void sayPendingOutput(const Screen& screen);
+    void sayWritten(const Screen& screen, int row);
+    void sayShown(const Screen& screen);
     void followScroll(const Screen& screen, int endingRow);
     void said();
 
@@ -74,6 +85,10 @@ private:
 
     // The page has been laid out by position since it was cleared.
     bool m_laidOut = false;
+    // Where the text written on the cursor's row began: where it was placed, or column 1.
+    int m_writtenFrom = 1;
+    // The rows said now are those of a laid-out page.
+    bool m_sayingLaidOut = false;
     // The row whose first characters (a prompt) are said already, and how many.
     int m_partialRow = 0;
     int m_partialLength = 0;
