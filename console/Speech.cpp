@@ -104,15 +104,21 @@ Speech::Speech(Speaker& speaker)
 
 void Speech::line(std::string_view text)
 {
+    if (const auto said = std::find_if(m_shown.begin(), m_shown.end(), [text](const std::string& shown) { return text.starts_with(shown); });
+        said != m_shown.end()) {
+        text.remove_prefix(said->size());
+        m_shown.erase(said);
+        if (text.empty()) {
+            m_afterPrompt = false;
+            return;
+        }
+    }
     if (m_afterPrompt) {
         m_afterPrompt = false;
         if (const std::string typed = spokenText(text); !typed.empty())
             m_speaker.say(typed);
         return;
     }
-    if (!m_shown.empty() && text.starts_with(m_shown))
-        text.remove_prefix(m_shown.size());
-    m_shown.clear();
     continueSentence(spokenText(text));
 }
 
@@ -131,12 +137,16 @@ void Speech::written(std::string_view text)
         m_speaker.say(words);
 }
 
+// A row shown as it waited, and again when it was ended before its line came, is said once.
 void Speech::shown(std::string_view text)
 {
+    if (std::find(m_shown.begin(), m_shown.end(), text) != m_shown.end())
+        return;
     sayPending();
     if (const std::string words = spokenText(text); !words.empty())
         m_speaker.say(words);
-    m_shown = text;
+    if (!text.empty())
+        m_shown.emplace_back(text);
 }
 
 void Speech::pageBreak()

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -51,8 +52,8 @@ private:
     std::string m_pending;
     // The next line is the one typed after the prompt.
     bool m_afterPrompt = false;
-    // The start of the cursor's row, said already while the program waited.
-    std::string m_shown;
+    // Rows, or their starts, said already while the program waited, before their lines came.
+    std::vector<std::string> m_shown;
 };
 
 } // namespace console

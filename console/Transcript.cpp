@@ -46,7 +46,7 @@ Transcript::Transcript(TranscriptSink& sink)
 
 void Transcript::keyWait()
 {
-    if (m_screen && !m_typing)
+    if (m_screen && (!m_typing || m_breaking))
         sayShown(*m_screen);
     if (m_screen && m_laidOut) {
         sayRows(*m_screen, 1, textRows);
@@ -103,7 +103,7 @@ void Transcript::lineEnding(const Screen& screen, int row)
     else if (m_lineDone)
         finishTypedLine(screen, row);
     else
-        m_heldRows.push_back(row);
+        holdRow(screen, row);
     followScroll(screen, row);
 }
 
@@ -161,6 +161,15 @@ void Transcript::sayPrompt(const Screen& screen)
         said();
     m_partialRow = cursor.row;
     m_partialLength = length;
+}
+
+// A row of the typed line, said with the line once it is taken; after a break, which takes it
+// never, it is shown now.
+void Transcript::holdRow(const Screen& screen, int row)
+{
+    m_heldRows.push_back(row);
+    if (m_breaking)
+        m_sink.shown(shownTextOf(screen, row, row == m_partialRow ? m_partialLength + 1 : 1));
 }
 
 void Transcript::sayTyping(const std::string& text)

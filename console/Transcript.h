@@ -58,6 +58,9 @@ public:
     void flush() { m_sink.flush(); }
     // The screen is about to be shown: the line being typed may have changed.
     void presenting(const Screen& screen);
+    // The program breaks off, perhaps in the wait of a line being typed, which is then never
+    // taken: what it writes from now on is shown as it is written.
+    void breaking() { m_breaking = true; }
     // The program ends: whatever is on the screen and not said yet is said, and goes out.
     void finish();
 
@@ -73,6 +76,7 @@ private:
     void sayRows(const Screen& screen, int firstRow, int lastRow);
     void sayPrompt(const Screen& screen);
     void sayTyping(const std::string& text);
+    void holdRow(const Screen& screen, int row);
     void finishTypedLine(const Screen& screen, int endingRow);
     void sayPendingOutput(const Screen& screen);
     void sayWritten(const Screen& screen, int row);
@@ -101,6 +105,7 @@ private:
     std::string m_typed;
     // Something was said since the screen was last cleared.
     bool m_pageSaid = false;
+    bool m_breaking = false;
 };
 
 } // namespace console

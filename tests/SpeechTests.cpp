@@ -122,6 +122,24 @@ TEST_F(SpeechTest, SaysARowThatWaitsForAKeyWhileItWaitsAndNotAgainWhenItIsEnded)
     EXPECT_EQ(speaker.said, (Said { "3*Break*", "Hit any key" }));
 }
 
+// The break that comes while the line editor waits for a key: the line is never taken.
+TEST_F(SpeechTest, SaysTheLineABreakCutOffAndTheRequestForAKeyEachOnce)
+{
+    screen.printText("Zahl: ");
+    screen.typedLineBegins();
+    screen.writeCharacter('4');
+    transcript.presenting(screen);
+    transcript.breaking();
+    screen.printText("*Break*");
+    screen.endLine();
+    screen.printText("Hit any key");
+    transcript.keyWait();
+    EXPECT_EQ(speaker.said, (Said { "? Zahl:", "4*Break*", "Hit any key" }));
+    screen.endLine();
+    transcript.finish();
+    EXPECT_EQ(speaker.said, (Said { "? Zahl:", "4*Break*", "Hit any key" }));
+}
+
 // The game's host, with the speech as its transcript.
 struct SpokenHost final : console::HostInBetween {
     using HostInBetween::HostInBetween;
@@ -170,3 +188,25 @@ TEST(SpokenGame, AWonAndALostGameSayTheirWordsOnceEach)
 }
 
 } // namespace
+
+TEST(SpokenGame, ABreakInTheLineSaysTheLineWithItsBreakAndThenTheRequestForAKey)
+{
+    testsupport::ScriptedHost scripted;
+    SpokenHost host { scripted };
+    scripted.pressModifier();
+    scripted.pressModifier();
+    scripted.type("5\r");
+    scripted.type("7");
+    scripted.pressPause();
+    scripted.type("4");
+    scripted.type("2");
+    scripted.pressBreak();
+    scripted.type("y");
+    console::Runtime runtime { host };
+    console::Console console { runtime };
+    game::Game game { console };
+    EXPECT_EQ(console.run([&] { game.run(); }), 0);
+    const Said& said = host.speaker.said;
+    ASSERT_GE(said.size(), 3u);
+    EXPECT_EQ((Said { said.end() - 3, said.end() }), (Said { "? Bitte raten Sie die Zahl:", "72*Break*", "Hit any key to return to system" }));
+}

@@ -24,7 +24,9 @@ export async function playPage(browser, url, helpers) {
 }
 
 const transcriptText = (page) => page.evaluate(() => document.getElementById('transcript').textContent);
-const typedText = (page) => page.evaluate(() => document.getElementById('typed').textContent);
+const typedText = (page) => page.evaluate(() => document.getElementById('typed').value);
+// The texts of the log, each as the region says it.
+const saidTexts = (page) => page.evaluate(() => [...document.getElementById('transcript').children].map((row) => row.textContent));
 
 // Whether the page would ask before it is closed, as the browser sees it.
 const asksBeforeClosing = (page) => page.evaluate(() => {
@@ -51,12 +53,18 @@ async function screenReader(browser, url, helpers) {
             && !!log.getAttribute('aria-label') && !!document.getElementById('typed').getAttribute('aria-label')
             && !!document.getElementById('screen').getAttribute('aria-label');
     }));
+    check('the line being typed is a labelled text field, and no live region', await page.evaluate(() => {
+        const field = document.getElementById('typed');
+        return field.localName === 'input' && field.type === 'text' && !field.closest('[aria-live], [role=log], [role=status], output');
+    }));
     check('nothing of the text is seen', await page.evaluate(() => ['transcript', 'typed'].every((id) => {
         const box = document.getElementById(id).getBoundingClientRect();
         return box.width <= 1 && box.height <= 1;
     })));
     await page.keyboard.press('Enter');
     await until('the game starts', async () => (await state(page)) === 'playing', 10);
+    check('the text field has the keys, for a screen reader to hand them to the game',
+        await page.evaluate(() => document.activeElement === document.getElementById('typed')));
     check('the title is no round to ask about', !(await asksBeforeClosing(page)));
     await toFirstPrompt(page, helpers);
     const log = await transcriptText(page);
@@ -71,8 +79,10 @@ async function screenReader(browser, url, helpers) {
     await page.keyboard.press('Enter');
     const answer = tooSmallOrLarge(guess);
     await until(`the log holds "${answer}" after the guess`, async () => (await transcriptText(page)).includes(answer), 5);
-    check('the guess with its prompt, as the screen shows it',
-        (await transcriptText(page)).includes(`Bitte raten Sie die Zahl: ${guess}`));
+    const said = await saidTexts(page);
+    check('the prompt, the guess and the answer, each said once', said.slice(-3).join(' | ')
+        === ['Bitte raten Sie die Zahl:', String(guess), answer].join(' | ')
+        && said.filter((text) => text === answer).length === 1, said.slice(-6).join(' | '));
     check('the typed line is empty again', (await typedText(page)) === '');
     // A long evening's rows, more than the log keeps, into a log of the page's own kind.
     const kept = await page.evaluate(async () => {

@@ -3,7 +3,7 @@
 // and cell by cell through the game's font, its worklet's samples compared with the native
 // renderer's. The plays of the game, or (with `page`) those of the page around it (page-plays.mjs),
 // so that the two sets run side by side.
-// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page]
+// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page|accessibility]
 // Exit 77 when the browser is not installed. Firefox without JSPI and WebKit, which has none,
 // play the build that Asyncify rewrote, as every browser without JSPI does.
 
@@ -581,7 +581,11 @@ const sound = await SoundServer.start();
 sound?.makeRealTime();
 // Every play, one after the other: a page in the background would have its timers slowed down.
 async function playAll(browser) {
-    if (plays === 'page') {
+    if (plays === 'accessibility') {
+        const { playAccessibility } = await import('./accessibility.mjs');
+        await playAccessibility(browser, url, { browserName, facts, check, sleep, until, state, openPage, screenText, untilShown,
+            tooSmallOrLarge, tools });
+    } else if (plays === 'page') {
         const { playPage } = await import('./page-plays.mjs');
         await playPage(browser, url, {
             browserName, puppeteer, KnownDevices, facts, melody, check, sleep, until, state, openPage, atNoon,

@@ -47,6 +47,8 @@ if (typeof WebAssembly !== 'object') {
     listenToFullscreenButton(element('fullscreen'));
     listenToSoundSwitch(element('sound'), document.querySelector('#keypad [data-sound]'), audio);
     lifecycle.listen();
+    // A click on the screen gives the keys back to the game.
+    element('screen').addEventListener('click', () => transcript.focus());
 }
 
 // The game in one file (molventarik.html) has no site to keep.
