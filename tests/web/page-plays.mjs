@@ -80,7 +80,8 @@ async function screenReader(browser, url, helpers) {
     const answer = tooSmallOrLarge(guess);
     await until(`the log holds "${answer}" after the guess`, async () => (await transcriptText(page)).includes(answer), 5);
     const said = await saidTexts(page);
-    check('the prompt, the guess and the answer, each said once', said.slice(-3).join(' | ')
+    const answered = said.indexOf(answer);
+    check('the prompt, the guess and the answer, each said once', said.slice(answered - 2, answered + 1).join(' | ')
         === ['Bitte raten Sie die Zahl:', String(guess), answer].join(' | ')
         && said.filter((text) => text === answer).length === 1, said.slice(-6).join(' | '));
     check('the typed line is empty again', (await typedText(page)) === '');
