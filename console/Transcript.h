@@ -7,7 +7,10 @@
 //   after Enter (the rest of the prompt's row, and the rows it filled below), and, for a reader
 //   that follows the typing, whenever it changes;
 // - a page laid out with locate is said once, as its rows top to bottom, when the program
-//   waits on it for a key, or above the prompt that follows it;
+//   waits on it for a key, or above the prompt that follows it; for a reader that follows the
+//   writing, each piece is also given as it is written;
+// - a row not ended when the program waits for a key ("Hit any key") is given for that reader
+//   while it waits, and said as a line once it is ended;
 // - a new page after one that said something is marked, so that a reader can part them.
 // The records go to a sink, which only hands them on.
 
