@@ -94,6 +94,12 @@ async function clicksAlone(browser, url, helpers) {
         .map((control) => ({ name: control.textContent.trim(), ...control.getBoundingClientRect().toJSON() }))
         .filter((box) => box.width < 24 || box.height < 24));
     check('every control shown is at least 24 × 24 CSS pixels', sizes.length === 0, JSON.stringify(sizes));
+    const helpSize = await page.evaluate(() => Math.min(...[...document.querySelectorAll('#help, #help *')]
+        .map((part) => parseFloat(getComputedStyle(part).fontSize))));
+    check('the key help\'s text is at least 12 px', helpSize >= 12, `${helpSize} px`);
+    const english = await page.evaluate(() => ['#start p:not(.title)', '#again', '#help > div'].map((selector) =>
+        !!document.querySelector(selector).closest('[lang=en]') || !!document.querySelector(selector).querySelector('[lang=en]')));
+    check('the English halves are marked as English', english.every(Boolean), JSON.stringify(english));
     const sound = () => page.evaluate(() => document.getElementById('sound').getAttribute('aria-checked'));
     await clickOn(page, '#sound');
     check('the sound switch works by click()', (await sound()) === 'false');

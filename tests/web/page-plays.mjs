@@ -127,7 +127,7 @@ async function screenReader(browser, url, helpers) {
 // that starts the game gives the frame the keyboard.
 async function frame(browser, url, { check, until, sleep }) {
     const page = await browser.newPage();
-    await page.setContent(`<iframe src="${url}" allow="fullscreen; autoplay" width="800" height="500"></iframe>`);
+    await page.setContent(`<iframe src="${url}" allow="fullscreen; autoplay" width="800" height="500"></iframe><button id="after">after</button>`);
     const handle = await page.waitForSelector('iframe');
     const game = await handle.contentFrame();
     await game.waitForSelector('#start');
@@ -141,7 +141,24 @@ async function frame(browser, url, { check, until, sleep }) {
     await page.keyboard.press('x');
     await sleep(200);
     check('a key then reaches the game', (await game.evaluate(() => window.keysSeen)) === 1);
+    check('the frame may have full screen, and offers it', await game.evaluate(() => !document.getElementById('fullscreen').hidden));
+    // No keyboard trap: Tab leads out of the frame, to the page around it.
+    let tabs = 0;
+    while (tabs < 10 && !(await page.evaluate(() => document.activeElement.id === 'after'))) {
+        await page.keyboard.press('Tab');
+        ++tabs;
+    }
+    check('Tab alone takes the focus out of the frame, to the page around it', await page.evaluate(() => document.activeElement.id === 'after'),
+        `after ${tabs} presses`);
     await page.close();
+
+    const plain = await browser.newPage();
+    await plain.setContent(`<iframe src="${url}" width="800" height="500"></iframe>`);
+    const plainGame = await (await plain.waitForSelector('iframe')).contentFrame();
+    await plainGame.waitForSelector('#start');
+    check('a frame that does not allow full screen shows no control for it', await plainGame.evaluate(() =>
+        document.getElementById('fullscreen').hidden && getComputedStyle(document.getElementById('fullscreen')).display === 'none'));
+    await plain.close();
 }
 
 // Without JSPI the page plays the build that Asyncify rewrote, and fetches only that one.
