@@ -102,9 +102,9 @@ export class Lifecycle {
         this.#overlays.start.hidden = true;
         // The game's first frame comes first; the audio context and its worklet, slow to make,
         // right after it: made in the handler, the context held the frame up by some 75 ms in
-        // Chromium, measured side by side. But a touch, on a phone, makes it in its own handler,
-        // as iOS asks.
-        if (event.pointerType === 'touch' || (event.type === 'click' && event.pointerType === undefined))
+        // Chromium, measured side by side. But a click that is not a mouse's (a touch on a phone,
+        // a screen reader's action) makes it in its own handler, as iOS asks.
+        if (event.type === 'click' && event.pointerType !== 'mouse')
             this.#parts.audio.unlock();
         const firstFrame = this.#parts.screen.nextFrame();
         const game = this.#play();
