@@ -282,6 +282,8 @@ void Runtime::breakProgram()
     m_breakRequested = false;
     m_pauseRequested = false;
     m_typeAhead.clear();
+    if (m_transcript)
+        m_transcript->breaking();
     writeConsoleText("*Break*");
     m_screen.endLine();
     finalKeyWait("*Break*");

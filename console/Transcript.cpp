@@ -46,6 +46,8 @@ Transcript::Transcript(TranscriptSink& sink)
 
 void Transcript::keyWait()
 {
+    if (m_screen && (!m_typing || m_breaking))
+        sayShown(*m_screen);
     if (m_screen && m_laidOut) {
         sayRows(*m_screen, 1, textRows);
         m_laidOut = false;
@@ -92,14 +94,16 @@ void Transcript::typedLineEnds(const Screen&)
 void Transcript::lineEnding(const Screen& screen, int row)
 {
     m_screen = &screen;
-    if (m_laidOut)
+    if (m_laidOut) {
+        sayWritten(screen, row);
         return;
+    }
     if (!m_typing)
         sayRow(screen, row);
     else if (m_lineDone)
         finishTypedLine(screen, row);
     else
-        m_heldRows.push_back(row);
+        holdRow(screen, row);
     followScroll(screen, row);
 }
 
@@ -107,6 +111,7 @@ void Transcript::screenCleared(const Screen& screen)
 {
     m_screen = &screen;
     m_laidOut = false;
+    m_writtenFrom = 1;
     m_typing = false;
     m_heldRows.clear();
     m_partialRow = 0;
@@ -119,6 +124,26 @@ void Transcript::cursorLocated(const Screen& screen)
 {
     m_screen = &screen;
     m_laidOut = true;
+    m_writtenFrom = screen.cursor().column;
+}
+
+// What the line just ended holds from where it was begun, blanks and all.
+void Transcript::sayWritten(const Screen& screen, int row)
+{
+    const int last = std::min(screen.cursor().column - 1, textColumns);
+    if (last >= m_writtenFrom)
+        m_sink.written(textOf(screen, row, m_writtenFrom, last));
+    m_writtenFrom = 1;
+}
+
+// The cursor's row before the cursor, after what was said of it already.
+void Transcript::sayShown(const Screen& screen)
+{
+    const TextPosition cursor = screen.cursor();
+    const int first = cursor.row == m_partialRow ? m_partialLength + 1 : 1;
+    const int last = std::min(cursor.column - 1, lastShownColumn(screen, cursor.row));
+    if (last >= first)
+        m_sink.shown(textOf(screen, cursor.row, first, last));
 }
 
 // The prompt: the cursor's row up to the cursor, blanks included. A laid-out page above it
@@ -136,6 +161,15 @@ void Transcript::sayPrompt(const Screen& screen)
         said();
     m_partialRow = cursor.row;
     m_partialLength = length;
+}
+
+// A row of the typed line, said with the line once it is taken; after a break, which takes it
+// never, it is shown now.
+void Transcript::holdRow(const Screen& screen, int row)
+{
+    m_heldRows.push_back(row);
+    if (m_breaking)
+        m_sink.shown(shownTextOf(screen, row, row == m_partialRow ? m_partialLength + 1 : 1));
 }
 
 void Transcript::sayTyping(const std::string& text)
@@ -162,7 +196,10 @@ void Transcript::sayRow(const Screen& screen, int row)
     const int first = row == m_partialRow ? m_partialLength + 1 : 1;
     if (row == m_partialRow)
         m_partialRow = 0;
-    m_sink.line(shownTextOf(screen, row, first));
+    if (m_sayingLaidOut)
+        m_sink.laidOutRow(shownTextOf(screen, row, first));
+    else
+        m_sink.line(shownTextOf(screen, row, first));
     said();
 }
 
@@ -171,8 +208,10 @@ void Transcript::sayRows(const Screen& screen, int firstRow, int lastRow)
 {
     while (lastRow >= firstRow && lastShownColumn(screen, lastRow) == 0)
         --lastRow;
+    m_sayingLaidOut = true;
     for (int row = firstRow; row <= lastRow; ++row)
         sayRow(screen, row);
+    m_sayingLaidOut = false;
 }
 
 // Whatever is on the screen and not said yet, when the program ends.

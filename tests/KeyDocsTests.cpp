@@ -141,6 +141,38 @@ TEST(KeyDocs, EachControlKeyDoesWhatTheKeyItStandsForDoes)
     }
 }
 
+// The keys a browser keeps, as the page's help and the README say what stands in for each in the
+// line: "use Insert for Ctrl+R, Ctrl+Right for Ctrl+F, … and End for Ctrl+N".
+Aliases standInsIn(const std::string& text)
+{
+    std::smatch sentence;
+    const std::string flat = std::regex_replace(text, std::regex("\\s+"), " ");
+    if (!std::regex_search(flat, sentence, std::regex("In the line use ([^;]*);")))
+        return {};
+    Aliases standIns;
+    for (const std::string& item : listOf(sentence[1], std::regex(",|\\s+and\\s+"))) {
+        std::smatch pair;
+        if (std::regex_match(item, pair, std::regex("(\\S+) for (\\S+)")))
+            standIns[pair[2]] = pair[1];
+        else
+            standIns["(not a pair: " + item + ")"] = "";
+    }
+    return standIns;
+}
+
+TEST(KeyDocs, TheReadmeAndThePageSayTheSameOfWhatStandsInForTheBrowsersKeysAndEachDoesWhatItsKeyDoes)
+{
+    const Aliases page = standInsIn(contentsOf("host/web/site/index.html"));
+    EXPECT_GE(page.size(), 4u);
+    EXPECT_EQ(page, standInsIn(contentsOf("README.md")));
+    for (const auto& [browserKey, standIn] : page) {
+        const std::optional<KeyEvent> kept = keyNamed(browserKey);
+        const std::optional<KeyEvent> instead = keyNamed(standIn);
+        ASSERT_TRUE(kept && instead) << standIn << " for " << browserKey << ": a key the test cannot name";
+        EXPECT_EQ(editedWith(*instead), editedWith(*kept)) << standIn << " does not do what " << browserKey << " does";
+    }
+}
+
 // The window's break and pause keys: the README's table and the page's help (the same PC keys),
 // and what the console makes of each.
 std::set<std::string> windowKeysIn(const std::string& text, const std::string& label)

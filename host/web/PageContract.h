@@ -61,8 +61,8 @@ enum EventKind : std::int32_t {
 
 // What a text handed to the page's screen reader is.
 enum TranscriptKind : std::int32_t {
-    TranscriptLine = 0,   // a row as it was ended, or a row of a laid-out page
-    TranscriptPrompt = 1, // the text before a line to be typed
+    TranscriptLine = 0,   // a text to be said: the words of a row, a sentence, a line taken
+    TranscriptPrompt = 1, // the text before a line to be typed, said before it is read
     TranscriptTyped = 2,  // the line being typed, whenever it changes; empty once it is ended
 };
 

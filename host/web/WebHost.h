@@ -30,7 +30,7 @@ public:
     void enterGraphicsMode() override;
     void present(const console::Screen& screen) override;
     void restoreDisplay() override;
-    console::TranscriptSink* transcriptSink() override { return &m_transcript; }
+    console::TranscriptSink* transcriptSink() override { return &m_transcript.sink(); }
 
     console::Nanoseconds now() override;
     console::TimeOfDay timeOfDay() override;

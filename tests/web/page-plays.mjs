@@ -24,7 +24,9 @@ export async function playPage(browser, url, helpers) {
 }
 
 const transcriptText = (page) => page.evaluate(() => document.getElementById('transcript').textContent);
-const typedText = (page) => page.evaluate(() => document.getElementById('typed').textContent);
+const typedText = (page) => page.evaluate(() => document.getElementById('typed').value);
+// The texts of the log, each as the region says it.
+const saidTexts = (page) => page.evaluate(() => [...document.getElementById('transcript').children].map((row) => row.textContent));
 
 // Whether the page would ask before it is closed, as the browser sees it.
 const asksBeforeClosing = (page) => page.evaluate(() => {
@@ -51,12 +53,18 @@ async function screenReader(browser, url, helpers) {
             && !!log.getAttribute('aria-label') && !!document.getElementById('typed').getAttribute('aria-label')
             && !!document.getElementById('screen').getAttribute('aria-label');
     }));
+    check('the line being typed is a labelled text field, and no live region', await page.evaluate(() => {
+        const field = document.getElementById('typed');
+        return field.localName === 'input' && field.type === 'text' && !field.closest('[aria-live], [role=log], [role=status], output');
+    }));
     check('nothing of the text is seen', await page.evaluate(() => ['transcript', 'typed'].every((id) => {
         const box = document.getElementById(id).getBoundingClientRect();
         return box.width <= 1 && box.height <= 1;
     })));
     await page.keyboard.press('Enter');
     await until('the game starts', async () => (await state(page)) === 'playing', 10);
+    check('the text field has the keys, for a screen reader to hand them to the game',
+        await page.evaluate(() => document.activeElement === document.getElementById('typed')));
     check('the title is no round to ask about', !(await asksBeforeClosing(page)));
     await toFirstPrompt(page, helpers);
     const log = await transcriptText(page);
@@ -71,8 +79,11 @@ async function screenReader(browser, url, helpers) {
     await page.keyboard.press('Enter');
     const answer = tooSmallOrLarge(guess);
     await until(`the log holds "${answer}" after the guess`, async () => (await transcriptText(page)).includes(answer), 5);
-    check('the guess with its prompt, as the screen shows it',
-        (await transcriptText(page)).includes(`${facts.guessPrompt}${guess}`));
+    const said = await saidTexts(page);
+    const answered = said.indexOf(answer);
+    check('the prompt, the guess and the answer, each said once', said.slice(answered - 2, answered + 1).join(' | ')
+        === [facts.guessPrompt.trimEnd(), String(guess), answer].join(' | ')
+        && said.filter((text) => text === answer).length === 1, said.slice(-6).join(' | '));
     check('the typed line is empty again', (await typedText(page)) === '');
     // A long evening's rows, more than the log keeps, into a log of the page's own kind.
     const kept = await page.evaluate(async () => {
@@ -116,7 +127,7 @@ async function screenReader(browser, url, helpers) {
 // that starts the game gives the frame the keyboard.
 async function frame(browser, url, { check, until }) {
     const page = await browser.newPage();
-    await page.setContent(`<iframe src="${url}" allow="fullscreen; autoplay" width="800" height="500"></iframe>`);
+    await page.setContent(`<iframe src="${url}" allow="fullscreen; autoplay" width="800" height="500"></iframe><button id="after">after</button>`);
     const handle = await page.waitForSelector('iframe');
     const game = await handle.contentFrame();
     await game.waitForSelector('#start');
@@ -130,7 +141,24 @@ async function frame(browser, url, { check, until }) {
     await page.keyboard.press('x');
     await until('a key then reaches the game', () => game.evaluate(() => window.keysSeen > 0), 5);
     check('a key then reaches the game', (await game.evaluate(() => window.keysSeen)) === 1);
+    check('the frame may have full screen, and offers it', await game.evaluate(() => !document.getElementById('fullscreen').hidden));
+    // No keyboard trap: Tab leads out of the frame, to the page around it.
+    let tabs = 0;
+    while (tabs < 10 && !(await page.evaluate(() => document.activeElement.id === 'after'))) {
+        await page.keyboard.press('Tab');
+        ++tabs;
+    }
+    check('Tab alone takes the focus out of the frame, to the page around it', await page.evaluate(() => document.activeElement.id === 'after'),
+        `after ${tabs} presses`);
     await page.close();
+
+    const plain = await browser.newPage();
+    await plain.setContent(`<iframe src="${url}" width="800" height="500"></iframe>`);
+    const plainGame = await (await plain.waitForSelector('iframe')).contentFrame();
+    await plainGame.waitForSelector('#start');
+    check('a frame that does not allow full screen shows no control for it', await plainGame.evaluate(() =>
+        document.getElementById('fullscreen').hidden && getComputedStyle(document.getElementById('fullscreen')).display === 'none'));
+    await plain.close();
 }
 
 // Without JSPI the page plays the build that Asyncify rewrote, and fetches only that one.

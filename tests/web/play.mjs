@@ -2,9 +2,10 @@
 // browser through the page's own keyboard and pointer events; its canvas read back pixel by pixel
 // and cell by cell through the game's font, its worklet's samples compared with the native
 // renderer's. The plays of the game, or (with `page`) those of the page around it (page-plays.mjs),
-// or (with `replay`) the replays, the picture and the clipboard (replay-plays.mjs), so that the
+// or (with `replay`) the replays, the picture and the clipboard (replay-plays.mjs), or (with
+// `accessibility`) what a screen reader is given and the keys (accessibility.mjs), so that the
 // sets run side by side.
-// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page|replay]
+// Usage: node play.mjs chromium|firefox|firefox-without-jspi|webkit SITE_FOLDER WEB_REFERENCE TOOLS_FOLDER [game|page|replay|accessibility]
 // Exit 77 when the browser is not installed. Firefox without JSPI and WebKit, which has none,
 // play the build that Asyncify rewrote, as every browser without JSPI does.
 
@@ -596,6 +597,10 @@ async function playAll(browser) {
         const { playReplays } = await import('./replay-plays.mjs');
         await playReplays(browser, url, { browserName, facts, titlePixels, titleText, work, check, sleep, until, state, atNoon,
             untilShown });
+    } else if (plays === 'accessibility') {
+        const { playAccessibility } = await import('./accessibility.mjs');
+        await playAccessibility(browser, url, { browserName, facts, check, sleep, until, state, openPage, screenText, untilShown,
+            tooSmallOrLarge, tools });
     } else if (plays === 'page') {
         const { playPage } = await import('./page-plays.mjs');
         await playPage(browser, url, {

@@ -217,7 +217,7 @@ async function ownGame(browser, url, helpers) {
         JSON.stringify(await buttons()));
     await untilStartable(page, helpers);
     await page.keyboard.press('Enter');
-    await untilShown(page, 'the title screen of a game of the page\'s own', 'Bitte Taste drücken!', 30);
+    await untilShown(page, 'the title screen of a game of the page\'s own', facts.pressAKey, 30);
     const shown = await buttons();
     check('while the screen shows, both buttons can be used, each with a name, at least 24 × 24', shown.every((button) =>
         !button.disabled && button.name && button.width >= 24 && button.height >= 24), JSON.stringify(shown));
@@ -251,13 +251,13 @@ async function ownGame(browser, url, helpers) {
     // A round, won at the second guess: the secret of noon.
     const wrong = facts.secret === 1 ? 2 : 1;
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the instructions', 'SPIELANLEITUNG:');
+    await untilShown(page, 'the instructions', facts.instructionsHeading);
     await page.keyboard.press('Shift');
-    await untilShown(page, 'the first prompt', 'Bitte raten Sie die Zahl:');
+    await untilShown(page, 'the first prompt', facts.guessPrompt.trimEnd());
     await page.keyboard.type(`${wrong}\r`);
     await page.keyboard.type(`${facts.secret}\r`);
-    await untilShown(page, 'the round won', 'GLÜCKWUNSCH!!!', 10);
-    await untilShown(page, 'the play-again question', 'Noch ein Spiel (1=ja; 2=nein)?', 15);
+    await untilShown(page, 'the round won', facts.congratulation, 10);
+    await untilShown(page, 'the play-again question', facts.playAgainPrompt.trimEnd(), 15);
     await page.keyboard.type('2\r');
     await until('the answer 2 ends the game', async () => (await state(page)) === 'ended', 10);
     const rows = await transcriptRows(page);

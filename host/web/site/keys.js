@@ -1,5 +1,6 @@
 // The keys and touches the page queues for the game, and the record of one that the game reads.
 
+import { belongsToBrowser } from './browser-keys.js';
 import { EventKind, Modifier, PageEvent } from './contract.js';
 import { toggleFullscreen } from './screen.js';
 
@@ -82,10 +83,15 @@ function isFullscreenKey(event) {
 // Held this long, Esc leaves full screen, as browsers that let the page have Esc do.
 const longEscape = 1000;
 
+// Enter and the blank work the button that has the focus, when the focus is not the game's.
+function worksControl(event) {
+    return (event.key === 'Enter' || event.key === ' ') && event.target instanceof Element && !!event.target.closest('button, summary, a');
+}
+
 export function listenToKeyboard(queue) {
     let escapeSince = 0;
     document.addEventListener('keydown', (event) => {
-        if (!queue.accepting || event.isComposing)
+        if (!queue.accepting || event.isComposing || belongsToBrowser(event) || worksControl(event))
             return;
         event.preventDefault();
         if (isFullscreenKey(event)) {
@@ -113,13 +119,14 @@ export function listenToKeyboard(queue) {
     });
 }
 
-// The touch keypad, which the page shows before it is first drawn (index.html).
+// The touch keypad, which the page shows before it is first drawn (index.html). Its keys act on
+// a click, which a touch, a mouse, a screen reader's default action, switch access and voice
+// control all give, and only once.
 export function listenToKeypad(keypad, queue) {
-    keypad.addEventListener('pointerdown', (event) => {
+    keypad.addEventListener('click', (event) => {
         const button = event.target.closest('button');
         if (!button || button.dataset.fullscreen !== undefined || button.dataset.sound !== undefined)
             return;
-        event.preventDefault();
         if (button.dataset.any !== undefined)
             queue.push({ kind: EventKind.anyKey });
         else if (button.dataset.key)
@@ -127,8 +134,15 @@ export function listenToKeypad(keypad, queue) {
         else
             queue.pushKey('', button.dataset.text.codePointAt(0));
     });
+    // A key pressed is no reason to take the focus from where the player types.
+    keypad.addEventListener('pointerdown', (event) => {
+        if (event.target.closest('button'))
+            event.preventDefault();
+    });
     // Full screen only on a click: a touch's pointerdown does not let a page have it.
-    keypad.querySelector('[data-fullscreen]').addEventListener('click', () => toggleFullscreen());
+    const fullscreen = keypad.querySelector('[data-fullscreen]');
+    fullscreen.hidden = document.fullscreenEnabled === false;
+    fullscreen.addEventListener('click', () => toggleFullscreen());
 }
 
 // The keys' help is folded away on a small window, and unfolded on a larger one.

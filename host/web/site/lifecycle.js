@@ -1,6 +1,7 @@
 // The page's states: the start overlay until a key or a click, the game being started and
 // played, and the ended state that offers a new game.
 
+import { belongsToBrowser } from './browser-keys.js';
 import { ProgramEnd, playGame } from './game.js';
 import { Texts } from './texts.js';
 
@@ -68,9 +69,9 @@ export class Lifecycle {
                 this.refuse(lines);
         });
         const { start, again } = this.#overlays;
-        start.addEventListener('pointerdown', (event) => this.#start(event));
+        start.addEventListener('click', (event) => this.#start(event));
         document.addEventListener('keydown', (event) => {
-            if (this.startable && !modifierKeys.includes(event.key))
+            if (this.startable && !modifierKeys.includes(event.key) && !belongsToBrowser(event))
                 this.#start(event);
         }, true);
         again.addEventListener('click', (event) => {
@@ -93,6 +94,7 @@ export class Lifecycle {
         const said = this.#overlays.start.querySelector('p');
         said.replaceChildren(...lines.flatMap((line, index) => (index ? [document.createElement('br'), line] : [line])));
         this.#overlays.start.style.cursor = 'default';
+        this.#overlays.start.querySelector('button').hidden = true;
         console.warn(`Molventarik: ${lines.join(' ')}`);
     }
 
@@ -116,9 +118,9 @@ export class Lifecycle {
         this.#overlays.start.hidden = true;
         // The game's first frame comes first; the audio context and its worklet, slow to make,
         // right after it: made in the handler, the context held the frame up by some 75 ms in
-        // Chromium, measured side by side. But a touch, on a phone, makes it in its own handler,
-        // as iOS asks.
-        if (event.pointerType === 'touch')
+        // Chromium, measured side by side. But a click that is not a mouse's (a touch on a phone,
+        // a screen reader's action) makes it in its own handler, as iOS asks.
+        if (event.type === 'click' && event.pointerType !== 'mouse')
             this.#parts.audio.unlock();
         const firstFrame = this.#parts.screen.nextFrame();
         const game = this.#play();
@@ -171,6 +173,7 @@ export class Lifecycle {
         this.#exitStatus = exitStatus;
         this.#parts.events.close();
         this.#overlays.ended.hidden = false;
+        this.#parts.transcript.announce(this.#overlays.ended.querySelector('p').textContent);
         this.#overlays.again.focus();
     }
 }

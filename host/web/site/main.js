@@ -61,6 +61,8 @@ if (typeof WebAssembly !== 'object') {
     listenToPictureButton(element('picture'), screen, element('screen'));
     listenToClipboardButton(element('copy-text'), element('screen'), screenText);
     lifecycle.listen();
+    // A click on the screen gives the keys back to the game.
+    element('screen').addEventListener('click', () => transcript.focus());
 }
 
 // The game in one file (molventarik.html) has no site to keep.

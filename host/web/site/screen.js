@@ -100,7 +100,9 @@ export function toggleFullscreen() {
     }).catch(() => {});
 }
 
+// A frame that does not allow full screen gets no button for it, which would do nothing.
 export function listenToFullscreenButton(button) {
+    button.hidden = document.fullscreenEnabled === false;
     button.addEventListener('click', (event) => {
         event.currentTarget.blur();
         toggleFullscreen();

@@ -24,10 +24,15 @@ function remember(on) {
 // `button`: the bar's switch, with its words; `key`: the keypad's, shown where the bar is not
 // (a phone held sideways), with only the sign.
 export function listenToSoundSwitch(button, key, audio) {
+    // Named as it reads, the sign left out.
     const show = (on) => {
         for (const element of [button, key])
             element.setAttribute('aria-checked', String(on));
-        button.textContent = on ? '🔊 Ton an' : '🔇 Ton aus';
+        const sign = document.createElement('span');
+        sign.setAttribute('aria-hidden', 'true');
+        sign.textContent = on ? '🔊' : '🔇';
+        button.replaceChildren(sign, on ? ' Ton an' : ' Ton aus');
+        button.setAttribute('aria-label', on ? 'Ton an · sound on' : 'Ton aus · sound off');
         key.textContent = on ? '🔊' : '🔇';
     };
     const flip = () => {
