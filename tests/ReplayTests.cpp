@@ -1,8 +1,9 @@
 // Replays: the format's text, the recording and the playing back on the scripted host, and the
 // table of games recorded in a terminal (tests/replays/), played back on the stream host to
-// their golden transcripts.
+// their golden transcripts and to the golden speech a screen reader is given of them.
 
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/SpokenHost.h"
 #include "tests/support/TestConsole.h"
 
 #include "console/Console.h"
@@ -233,6 +234,22 @@ std::string replayedTranscript(const console::Replay& replay, int& status)
     return text;
 }
 
+// What a screen reader is given of the replayed game, on the same host as the transcript: the
+// page's log says the same.
+std::string replayedSpeech(const console::Replay& replay)
+{
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    host::StreamHost stream(-1, fileno(nowhere));
+    console::ReplayingHost replaying(stream, replay);
+    testsupport::SpokenHost spoken(replaying);
+    console::Runtime runtime(spoken);
+    console::Console console(runtime);
+    game::Game game(console);
+    console.run([&] { game.run(); });
+    std::fclose(nowhere);
+    return spoken.speaker.text();
+}
+
 struct RecordedGame {
     const char* name;
     const char* shows; // what the game must come to, so that a fixture cannot be trivially empty
@@ -252,6 +269,9 @@ TEST_P(RecordedGameTest, PlaysBackThroughTheStreamsToItsGoldenTranscript)
     EXPECT_TRUE(matchesGoldenFile(transcript, "replay-" + name + ".txt"));
     int statusAgain = -1;
     EXPECT_EQ(replayedTranscript(std::get<console::Replay>(result), statusAgain), transcript);
+    const std::string speech = replayedSpeech(std::get<console::Replay>(result));
+    EXPECT_NE(speech.find("? "), std::string::npos) << "no prompt said: " << speech; // a line typed ahead is not said
+    EXPECT_TRUE(matchesGoldenFile(speech, "speech-replay-" + name + ".txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, RecordedGameTest,

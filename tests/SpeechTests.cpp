@@ -1,9 +1,9 @@
 // What a screen reader is given of the game: the words of each row and piece of a laid-out page
 // as it is written, each once, and the whole of a won and a lost game as a fixture.
 
+#include "tests/support/SpokenHost.h"
 #include "tests/support/TestConsole.h"
 
-#include "console/HostInBetween.h"
 #include "console/Speech.h"
 #include "game/Game.h"
 #include "game/Random.h"
@@ -17,13 +17,7 @@ namespace {
 
 using Said = std::vector<std::string>;
 
-struct RecordingSpeaker final : console::Speaker {
-    Said said;
-    std::string typed;
-    void say(std::string_view text) override { said.emplace_back(text); }
-    void ask(std::string_view prompt) override { said.push_back("? " + std::string(prompt)); }
-    void typing(std::string_view text) override { typed = text; }
-};
+using testsupport::RecordingSpeaker;
 
 struct SpokenCase {
     const char* row;
@@ -140,13 +134,7 @@ TEST_F(SpeechTest, SaysTheLineABreakCutOffAndTheRequestForAKeyEachOnce)
     EXPECT_EQ(speaker.said, (Said { "? Zahl:", "4*Break*", "Hit any key" }));
 }
 
-// The game's host, with the speech as its transcript.
-struct SpokenHost final : console::HostInBetween {
-    using HostInBetween::HostInBetween;
-    console::TranscriptSink* transcriptSink() override { return &speech; }
-    RecordingSpeaker speaker;
-    console::Speech speech { speaker };
-};
+using testsupport::SpokenHost;
 
 int noonSecret()
 {
@@ -173,10 +161,7 @@ std::string spokenGame(const std::vector<int>& guesses)
     console::Console console { runtime };
     game::Game game { console };
     EXPECT_EQ(console.run([&] { game.run(); }), 0);
-    std::string text;
-    for (const std::string& said : host.speaker.said)
-        text += said + "\n";
-    return text;
+    return host.speaker.text();
 }
 
 TEST(SpokenGame, AWonAndALostGameSayTheirWordsOnceEach)

@@ -1,12 +1,11 @@
 // Replays in the page, in a real browser: the games recorded in a terminal (tests/replays/),
-// handed over in the address, play to the transcripts the stream host gives them (the golden
-// files), at their recorded pace, and no key but Ctrl+C and Ctrl+Pause ends one; damaged, foreign
+// handed over in the address, play to what the console's speech says of them on the stream host
+// (the golden files), at their recorded pace, and no key but Ctrl+C and Ctrl+Pause ends one; damaged, foreign
 // and newer ones are refused before anything starts, in the native program's words; a game played
 // in the page is offered as a link that plays it again in a page of its own. And the bar's two
 // buttons: the picture of the screen, downloaded, decodes to the native title screen's pixels,
 // and the clipboard gets the native title screen's text.
-// The environment names the native program (MOLVENTARIK_PROGRAM) and the game's facts
-// (MOLVENTARIK_FACTS_JSON).
+// The environment names the native program (MOLVENTARIK_PROGRAM).
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -14,33 +13,24 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const tests = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
-const gameFacts = JSON.parse(fs.readFileSync(process.env.MOLVENTARIK_FACTS_JSON, 'utf8'));
-const prompts = [gameFacts.guess_prompt, gameFacts.play_again_prompt].map((prompt) => prompt.trimEnd());
-
 const base64url = (bytes, padded = false) => {
     const text = Buffer.from(bytes).toString('base64url');
     return padded ? text + '='.repeat((4 - (text.length % 4)) % 4) : text;
 };
 const replayAddress = (url, bytes, padded) => `${url}#replay=${base64url(bytes, padded)}`;
-const transcriptRows = (page) => page.evaluate(() => [...document.querySelectorAll('#transcript p')].map((row) => row.textContent));
+// What the log says of the game, a prompt marked as the speech's fixtures mark it.
+const transcriptRows = (page) => page.evaluate(() => [...document.getElementById('transcript').children]
+    .filter((row) => row.dataset.kind !== 'page').map((row) => (row.dataset.kind === 'prompt' ? `? ${row.textContent}` : row.textContent)));
 
-// The page's rows against the stream host's transcript: the same rows in the same order, the
-// blank lines that part the pages aside, and each prompt said once more on a row of its own
-// before the row it is answered on (host/web/PageTranscript.h). 'same', 'so far' while the page's
-// rows are the beginning of the transcript, or the first row that differs.
+// The page's log against the speech the console gives of the same replay (the golden file):
+// 'same', 'so far' while the log is the beginning of it, or the first text that differs.
 function compareTranscript(rows, golden) {
-    const expected = golden.split('\n').map((line) => line.trimEnd()).filter((line) => line !== '');
-    let next = 0;
+    const expected = golden.split('\n').filter((line) => line !== '');
     for (let i = 0; i < rows.length; ++i) {
-        if (rows[i] === expected[next]) {
-            ++next;
-            continue;
-        }
-        const promptOfNext = prompts.includes(rows[i]) && (i + 1 === rows.length || rows[i + 1].startsWith(rows[i]));
-        if (!promptOfNext)
-            return `row ${i + 1}, "${rows[i]}", where the stream host says "${expected[next] ?? '(nothing more)'}"`;
+        if (rows[i] !== expected[i])
+            return `text ${i + 1}, "${rows[i]}", where the console's speech says "${expected[i] ?? '(nothing more)'}"`;
     }
-    return next === expected.length ? 'same' : 'so far';
+    return rows.length === expected.length ? 'same' : 'so far';
 }
 
 async function untilTranscript(page, golden, helpers, seconds) {
@@ -80,7 +70,7 @@ async function pressWith(page, modifier, key) {
 async function recordedGame(browser, url, [name, ending], index, helpers) {
     const { check, until, sleep, state } = helpers;
     const replay = fs.readFileSync(path.join(tests, 'replays', `${name}.replay`));
-    const golden = fs.readFileSync(path.join(tests, 'golden', `replay-${name}.txt`), 'utf8');
+    const golden = fs.readFileSync(path.join(tests, 'golden', `speech-replay-${name}.txt`), 'utf8');
     const page = await browser.newPage();
     page.on('pageerror', (error) => check(`${name}: no uncaught error`, false, error.message));
     // Every other one with base64's padding, which the page takes as well.
@@ -92,7 +82,7 @@ async function recordedGame(browser, url, [name, ending], index, helpers) {
     const started = Date.now();
     await until(`${name}: the replay plays`, () => page.evaluate(() => window.molventarik.state === 'playing' && window.molventarik.replaying), 10);
     const said = await untilTranscript(page, golden, helpers, 60);
-    check(`${name}: the page shows what the stream host shows of it`, said === 'same', said);
+    check(`${name}: the page's log says what the console's speech says of it`, said === 'same', said);
     check(`${name}: closing a replay loses nothing, and does not ask`, !(await page.evaluate(() => window.molventarik.roundUnderway)));
     if (ending === 'itself') {
         await until(`${name}: the game ends as it was recorded`, async () => (await state(page)) === 'ended', 10);
