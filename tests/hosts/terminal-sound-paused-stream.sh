@@ -5,8 +5,8 @@
 # silent when it runs again, while it goes on taking their samples (a recording of the sink's
 # monitor stalls the same way, and is started again after the resume). The game replaces its
 # device, and the melody goes on at its pace from where its timeline is: the last note ends
-# within 100 ms of the prompt that follows the melody, and the falling sweep after the round is
-# heard whole.
+# within 150 ms of the prompt that follows the melody, not the stall's length after it, and the
+# falling sweep after the round is heard whole.
 # Usage: terminal-sound-paused-stream.sh GAME_BINARY. Exit 77 when tmux, PipeWire, parec or
 # python3 is missing.
 set -euo pipefail
@@ -55,7 +55,9 @@ head -c $(((at_prompt + 48000) * 2)) "$work/after.raw" >"$work/melody.raw"
 # The notes heard after the resume, each begun after a silence: after the first (which the new
 # stream may join partway) each 299 ticks after the one before (24634 or 24635 samples); and
 # how long after the prompt the last one's tone ends (in the melody's timing it ends 37 ticks,
-# 63.5 ms, before it, and reaches the sink up to the device's lead and the server's buffer later).
+# 63.5 ms, before it, and reaches the sink up to the device's lead and the server's buffer later;
+# PipeWire's recording hands its samples over later than PulseAudio's: without a suspend, on a
+# machine running other tests, the same measure gave 128 ms).
 notes=$(python3 - "$work/melody.raw" "$at_prompt" <<'PY'
 import array, sys
 samples = array.array("h", open(sys.argv[1], "rb").read())
@@ -81,7 +83,7 @@ read -r heard pace ending <<<"$notes"
 echo "after the sink's suspend and resume: $heard notes heard, $pace, the last ending $ending ms after the prompt"
 [ "$heard" -ge 8 ] || fail "only $heard notes of the melody were heard after the sink was resumed"
 [ "$pace" = paced ] || fail "the notes after the resume did not follow at the melody's pace: $pace"
-[ "$ending" -le 100 ] || fail "the melody's last note ended $ending ms after the prompt, not within 100 ms"
+[ "$ending" -le 150 ] || fail "the melody's last note ended $ending ms after the prompt, not within 150 ms"
 
 # The devices opened after it play whole: the falling sweep after five wrong guesses.
 lose_a_round game
