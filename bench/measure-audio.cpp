@@ -424,8 +424,9 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The sweeps and the melody through SDL's PulseAudio driver into the server that PULSE_SERVER
-// names (bench/measure-sound-server.sh starts one with a null sink and keeps every core busy
+// The sweeps and the melody through SDL's PulseAudio driver (or the one SDL_AUDIODRIVER names,
+// to compare: PipeWire's own) into the server that PULSE_SERVER names
+// (bench/measure-sound-server.sh starts one with a null sink and keeps every core busy
 // meanwhile), `plays` times over, recorded from the sink's monitor. Each piece is a run of its
 // own: the first of a play finds the device running, the other two reopen it. A dropout is what
 // the player hears of a server that ran dry or of a sound that came late: a silence inside a
@@ -433,7 +434,7 @@ double median(std::vector<double> values)
 void measureSoundServer(Totals& totals, const std::string& monitor, int plays)
 {
     std::printf("Sound server, the sweeps and the melody %d times over, recorded from %s:\n", plays, monitor.c_str());
-    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
     MonitorRecording recording(monitor);
     if (!recording.started()) {
         std::printf("  parec did not start: not measured\n");

@@ -8,7 +8,8 @@
 # desktop), then with all of its threads real-time, so that what is left is the program's own
 # part; then PipeWire with its PulseAudio server, the same two ways.
 # Usage: bench/measure-sound-server.sh MEASURE_AUDIO_BINARY [PLAYS [pulseaudio|pipewire]], the
-# last to measure that server alone.
+# last to measure that server alone; SDL_AUDIODRIVER=pipewire measures SDL's PipeWire driver
+# instead of its PulseAudio one.
 set -u
 export LC_ALL=C.UTF-8
 

@@ -28,6 +28,7 @@ measuring = {
     "measure-window.sh": "the window: processor while waiting, first frame, key to echo, memory",
     "measure-terminal.sh": "the terminal: processor while waiting, bytes per echo",
     "measure-sound-server.sh": "the sound servers: 20 plays of each piece through each, every core busy",
+    "measure-sound-hosts.sh": "the first sound after an opening in each host through each server, every core busy",
     "measure-idle-audio.sh": "the audio's processor time while the game waits",
     "measure-web.mjs": "the web page in Chromium: bytes, first frame, key to echo, waiting, underruns",
     "measure-web-sound.mjs": "the page's sound in both browsers: processor while waiting and per second of sound, dropouts",
@@ -146,6 +147,14 @@ for name, output in zip(servers[1::2], servers[2::2]):
     row(f"{name}: pieces heard sample for sample as rendered", find(r"(\d+ of them) sample for sample", output), "all 60")
     row(f"{name}: game's thread woke up late, at most", find(r"woke up at most ([\d.]+ ms) late", output), "-")
     row(f"{name}: processor time the hypervisor took meanwhile", find(r"\(steal\) meanwhile: ([\d.]+ %)", output), "-")
+
+# The first sound after an opening as the game plays it, in each host through each server.
+hosts = run(["bench/measure-sound-hosts.sh", game])
+for host in ("terminal", "window"):
+    for server in ("pulseaudio", "pipewire"):
+        heard = find(rf"^sound, {host} host, {server}, every core busy: .*?dropouts (\d+)", hosts, None)
+        row(f"sound, {host} host, {server}: dropouts in the falling sweeps after an opening, all cores busy",
+            heard or find(rf"^sound, {host} host(?:, {server})?: (not measured, .*)$", hosts), "0")
 
 idle = run(["bench/measure-idle-audio.sh", game])
 row("audio: CPU while waiting, disk driver", find(r"idle audio, disk driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")

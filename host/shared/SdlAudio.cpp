@@ -2,6 +2,7 @@
 
 #include "console/StreamingAudioSink.h"
 #include "host/shared/DeviceClock.h"
+#include "host/shared/PausedStreamWatch.h"
 #include "host/shared/SystemClock.h"
 
 #include <SDL.h>
@@ -139,6 +140,8 @@ public:
         m_initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (const char* driver = m_initialised ? SDL_GetCurrentAudioDriver() : nullptr)
             m_driver = driver;
+        if (m_driver == "pulseaudio")
+            m_watch.emplace([this] { streamPaused(); });
         if (!m_initialised || !openDevice()) {
             if (failure)
                 *failure = SDL_GetError();
@@ -193,6 +196,8 @@ private:
         wanted.callback = &SdlAudioSink::callback;
         wanted.userdata = this;
         SDL_AudioSpec obtained {};
+        if (m_watch)
+            m_watch->keepConnected();
         const SDL_AudioDeviceID fresh = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (fresh == 0)
             return false;
@@ -260,6 +265,8 @@ private:
             const std::lock_guard lock(m_deviceLock);
             while (m_standingIn && Clock::now() >= m_nextFill) // catching up after a late wake-up
                 standIn();
+            if (m_pausedByServer.exchange(false) && m_device != 0)
+                replacePausedDevice();
             if (woken) {
                 if (idle())
                     closeDevice();
@@ -280,7 +287,24 @@ private:
         }
     }
 
-    // Whether the idle callback or a run that began standing in woke it up.
+    // On the watch's thread. The keeper replaces the device: SDL is not to be called from a
+    // thread of libpulse's.
+    void streamPaused()
+    {
+        m_pausedByServer = true;
+        m_wake.release();
+    }
+
+    // What the paused stream took meanwhile is missed, as the game's timing went on: the new
+    // device plays on from where the timeline is now.
+    void replacePausedDevice()
+    {
+        const QuietStandardError quiet;
+        if (!openDevice())
+            standInForTheDevice();
+    }
+
+    // Whether the idle callback, a run that began standing in or a paused stream woke it up.
     bool waitForWork(Clock::time_point nextTry)
     {
         std::optional<Clock::time_point> until;
@@ -365,8 +389,11 @@ private:
     std::counting_semaphore<> m_wake { 0 };
     std::atomic<bool> m_idleReported { false };
     std::atomic<bool> m_quit { false };
+    std::atomic<bool> m_pausedByServer { false };
     std::atomic<bool> m_threadPrepared { false }; // by the callback of the device last opened
     DeviceClock m_clock { deviceRate };
+    // Last, so that it has stopped calling back before the rest goes.
+    std::optional<PausedStreamWatch> m_watch;
 };
 
 } // namespace

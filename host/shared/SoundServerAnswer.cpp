@@ -1,55 +1,17 @@
 #include "host/shared/SoundServerAnswer.h"
 
-#if __has_include(<pulse/pulseaudio.h>)
-#include <pulse/pulseaudio.h>
+#include "host/shared/Libpulse.h"
 
+#ifdef MOLVENTARIK_HAS_LIBPULSE
 #include <chrono>
 #include <optional>
-
-#include <dlfcn.h>
 #endif
 
 namespace host {
 
-#if __has_include(<pulse/pulseaudio.h>)
+#ifdef MOLVENTARIK_HAS_LIBPULSE
 
 namespace {
-
-// libpulse is loaded only for the question, as SDL loads it: the game needs it only where there
-// is a server to ask, and stays loaded, as SDL keeps it.
-class Libpulse {
-public:
-    Libpulse()
-        : m_library(dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL))
-    {
-    }
-    bool loaded() const { return m_library && newLoop && loopApi && newContext && connect && state && error
-        && errorText && prepare && poll && dispatch && askServerInfo && unrefOperation && disconnect && unrefContext
-        && freeLoop; }
-
-    template<typename Function>
-    Function* find(const char* name) const { return m_library ? reinterpret_cast<Function*>(dlsym(m_library, name)) : nullptr; }
-
-private:
-    void* m_library;
-
-public:
-    decltype(&pa_mainloop_new) newLoop = find<decltype(pa_mainloop_new)>("pa_mainloop_new");
-    decltype(&pa_mainloop_get_api) loopApi = find<decltype(pa_mainloop_get_api)>("pa_mainloop_get_api");
-    decltype(&pa_context_new) newContext = find<decltype(pa_context_new)>("pa_context_new");
-    decltype(&pa_context_connect) connect = find<decltype(pa_context_connect)>("pa_context_connect");
-    decltype(&pa_context_get_state) state = find<decltype(pa_context_get_state)>("pa_context_get_state");
-    decltype(&pa_context_errno) error = find<decltype(pa_context_errno)>("pa_context_errno");
-    decltype(&pa_strerror) errorText = find<decltype(pa_strerror)>("pa_strerror");
-    decltype(&pa_mainloop_prepare) prepare = find<decltype(pa_mainloop_prepare)>("pa_mainloop_prepare");
-    decltype(&pa_mainloop_poll) poll = find<decltype(pa_mainloop_poll)>("pa_mainloop_poll");
-    decltype(&pa_mainloop_dispatch) dispatch = find<decltype(pa_mainloop_dispatch)>("pa_mainloop_dispatch");
-    decltype(&pa_context_get_server_info) askServerInfo = find<decltype(pa_context_get_server_info)>("pa_context_get_server_info");
-    decltype(&pa_operation_unref) unrefOperation = find<decltype(pa_operation_unref)>("pa_operation_unref");
-    decltype(&pa_context_disconnect) disconnect = find<decltype(pa_context_disconnect)>("pa_context_disconnect");
-    decltype(&pa_context_unref) unrefContext = find<decltype(pa_context_unref)>("pa_context_unref");
-    decltype(&pa_mainloop_free) freeLoop = find<decltype(pa_mainloop_free)>("pa_mainloop_free");
-};
 
 constexpr auto patience = std::chrono::seconds(2);
 constexpr int slice = 100'000; // microseconds a poll waits at most, so that the patience is kept
@@ -101,7 +63,7 @@ SoundServerAnswer answerOf(const std::optional<std::string>& refusal)
 
 SoundServerAnswer askSoundServer(const char* address)
 {
-    static const Libpulse pulse;
+    const Libpulse& pulse = Libpulse::get();
     if (!pulse.loaded())
         return {};
     pa_mainloop* loop = pulse.newLoop();

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A stream its sound server stopped playing: in the terminal host under tmux, with PipeWire and
+# its PulseAudio server on a null sink, the sink is suspended during the title melody and
+# resumed a second later. PipeWire pauses the streams on the sink and leaves every one of them
+# silent when it runs again, while it goes on taking their samples (a recording of the sink's
+# monitor stalls the same way, and is started again after the resume). The game replaces its
+# device, and the melody goes on at its pace from where its timeline is: the last note ends
+# within 150 ms of the prompt that follows the melody, not the stall's length after it, and the
+# falling sweep after the round is heard whole.
+# Usage: terminal-sound-paused-stream.sh GAME_BINARY. Exit 77 when tmux, PipeWire, parec or
+# python3 is missing.
+set -euo pipefail
+
+source "$(dirname "$0")/tmux-sound-session.bash" "$1" terminal-sound-paused-stream
+pipewire_present || { echo "skipped: pipewire, pipewire-pulse or wireplumber is not installed"; exit 77; }
+server=$work/server
+
+start_pipewire_server "$server" || fail "PipeWire did not start"
+keep_sink_running "$server"
+record_sound_server "$server" "$work/before.raw"
+mkdir -p "$work/game"
+panes+=(game)
+address=$(sound_server_address "$server")
+tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio -e "PULSE_SERVER=$address" \
+  -e "XDG_RUNTIME_DIR=$server" -e "HOME=$work/game" "$work/run.sh $work/game"
+
+# Into the melody: the sink has played some of it.
+deadline=$((SECONDS + 30))
+until [ -s "$work/before.raw" ] && [ "$(sounding_samples "$work/before.raw")" -gt 48000 ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the melody was not heard"
+  sleep 0.2
+done
+pactl_() { HOME=$server PULSE_SERVER=$address pactl "$@"; }
+pactl_ suspend-sink molventarik 1
+sleep 1
+pactl_ suspend-sink molventarik 0
+stop_recording "$server"
+record_sound_server "$server" "$work/after.raw"
+screen_of game | grep -q "$press_a_key" && fail "the melody was over before the sink was resumed"
+
+deadline=$((SECONDS + 40))
+until screen_of game | grep -q "$press_a_key"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the melody did not end"
+  sleep 0.02
+done
+at_prompt=$(($(stat -c %s "$work/after.raw") / 2))
+sleep 1
+head -c $(((at_prompt + 48000) * 2)) "$work/after.raw" >"$work/melody.raw"
+# The notes heard after the resume, each begun after a silence: after the first (which the new
+# stream may join partway) each 299 ticks after the one before (24634 or 24635 samples); and
+# how long after the prompt the last one's tone ends (in the melody's timing it ends 37 ticks,
+# 63.5 ms, before it, and reaches the sink up to the device's lead and the server's buffer later;
+# PipeWire's recording hands its samples over later than PulseAudio's: without a suspend, on a
+# machine running other tests, the same measure gave 128 ms).
+notes=$(python3 - "$work/melody.raw" "$at_prompt" <<'PY'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+onsets, n = [], 0
+while n < len(samples):
+    if samples[n] == 0:
+        n += 1
+        continue
+    onsets.append(n)
+    while n < len(samples) and samples[n] != 0:
+        n += 1
+    end = n
+if not onsets:
+    print(0, "-", "-")
+    sys.exit()
+spacing = [b - a for a, b in zip(onsets[1:], onsets[2:])]
+print(len(onsets), "paced" if all(s in (24634, 24635) for s in spacing) else "unpaced:" + ",".join(map(str, spacing)),
+      round((end - int(sys.argv[2])) / 48))
+PY
+)
+read -r heard pace ending <<<"$notes"
+[ "$heard" -gt 0 ] || fail "nothing was heard after the sink was resumed: the game's stream stayed silent"
+echo "after the sink's suspend and resume: $heard notes heard, $pace, the last ending $ending ms after the prompt"
+[ "$heard" -ge 8 ] || fail "only $heard notes of the melody were heard after the sink was resumed"
+[ "$pace" = paced ] || fail "the notes after the resume did not follow at the melody's pace: $pace"
+[ "$ending" -le 150 ] || fail "the melody's last note ended $ending ms after the prompt, not within 150 ms"
+
+# The devices opened after it play whole: the falling sweep after five wrong guesses.
+lose_a_round game
+deadline=$((SECONDS + 10))
+until [ "$(sound_stretches "$work/after.raw" | cut -d' ' -f1)" = "$falling_sweep_samples" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the falling sweep after the resume was not heard whole: stretches $(sound_stretches "$work/after.raw" | cut -c1-200)"
+  sleep 0.2
+done
+tmux_ send-keys -t game 2 Enter
+wait_for_file "$work/game/status" 20
+[ "$(cat "$work/game/status")" = 0 ] || fail "the game ended with status $(cat "$work/game/status")"
+echo "terminal host: PipeWire paused the game's stream during the melody; the game replaced it, the notes after it" \
+  "were on time, and the falling sweep afterwards was whole"
