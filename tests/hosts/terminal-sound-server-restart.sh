@@ -42,41 +42,9 @@ start_sound_server "$server" || fail "the sound server did not start again"
 make_server_real_time "$server"
 record_sound_server "$server" "$work/after.raw"
 keep_sink_running "$server"
-# The recording's length when the prompt appears is where the melody should have ended on it.
-deadline=$((SECONDS + 40))
-until screen_of game | grep -q "$press_a_key"; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the melody did not end"
-  sleep 0.02
-done
-at_prompt=$(($(stat -c %s "$work/after.raw") / 2))
-sleep 1
-head -c $(((at_prompt + 48000) * 2)) "$work/after.raw" >"$work/melody.raw"
-# The notes heard after the outage, each begun after a silence: after the first two (what the
-# new stream took before its sink was ready, and the note it went on in) each 299 ticks after
-# the one before (24634 or 24635 samples); and how long after the prompt the last one's tone
-# ends (in the melody's timing it ends 37 ticks, 63.5 ms, before it, and reaches the sink up to
-# the device's lead and the server's buffer later).
-notes=$(python3 - "$work/melody.raw" "$at_prompt" <<'PY'
-import array, sys
-samples = array.array("h", open(sys.argv[1], "rb").read())
-onsets, n = [], 0
-while n < len(samples):
-    if samples[n] == 0:
-        n += 1
-        continue
-    onsets.append(n)
-    while n < len(samples) and samples[n] != 0:
-        n += 1
-    end = n
-if not onsets:
-    print(0, "-", "-")
-    sys.exit()
-spacing = [b - a for a, b in zip(onsets[2:], onsets[3:])]
-print(len(onsets), "paced" if all(s in (24634, 24635) for s in spacing) else "unpaced:" + ",".join(map(str, spacing)),
-      round((end - int(sys.argv[2])) / 48))
-PY
-)
-read -r heard pace ending <<<"$notes"
+# The notes heard after the outage: after the first two (what the new stream took before its
+# sink was ready, and the note it went on in) at the melody's pace.
+melody_heard_after game "$work/after.raw" 2
 [ "$heard" -gt 0 ] || fail "nothing was heard after the server came back: the recording of its sink up to the prompt is silence"
 echo "after the outage: $heard notes heard, $pace, the last ending $ending ms after the prompt"
 [ "$heard" -ge 8 ] || fail "only $heard notes of the melody were heard after the server came back"

@@ -14,3 +14,42 @@ end_sound_session() {
   end_tmux_session
 }
 trap end_sound_session EXIT
+
+# The melody's notes on a recording begun when the sound came back, once the pane shows the
+# prompt after the melody, up to a second past it, into heard, pace and ending: the notes heard (each
+# begun after a silence); "paced" when those after the first SKIP (what a new stream took
+# partway) each follow 299 ticks after the one before (24634 or 24635 samples), else the
+# spacings; and how many ms after the prompt the last one's tone ends (in the melody's timing it
+# ends 37 ticks, 63.5 ms, before it, and reaches the sink up to the device's lead and the
+# server's buffer later).
+melody_heard_after() { # pane recording skip
+  local deadline=$((SECONDS + 40)) at_prompt
+  until screen_of "$1" | grep -q "$press_a_key"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the melody did not end"
+    sleep 0.02
+  done
+  at_prompt=$(($(stat -c %s "$2") / 2))
+  sleep 1
+  head -c $(((at_prompt + 48000) * 2)) "$2" >"$work/melody.raw"
+  python3 - "$work/melody.raw" "$at_prompt" "$3" >"$work/melody.notes" <<'PY'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+skip = int(sys.argv[3])
+onsets, n = [], 0
+while n < len(samples):
+    if samples[n] == 0:
+        n += 1
+        continue
+    onsets.append(n)
+    while n < len(samples) and samples[n] != 0:
+        n += 1
+    end = n
+if not onsets:
+    print(0, "-", "-")
+    sys.exit()
+spacing = [b - a for a, b in zip(onsets[skip:], onsets[skip + 1:])]
+print(len(onsets), "paced" if all(s in (24634, 24635) for s in spacing) else "unpaced:" + ",".join(map(str, spacing)),
+      round((end - int(sys.argv[2])) / 48))
+PY
+  read -r heard pace ending <"$work/melody.notes"
+}
