@@ -18,18 +18,8 @@ server=$work/server
 start_pipewire_server "$server" || fail "PipeWire did not start"
 keep_sink_running "$server"
 record_sound_server "$server" "$work/before.raw"
-mkdir -p "$work/game"
-panes+=(game)
+start_game_into_the_melody "$server" "$work/before.raw"
 address=$(sound_server_address "$server")
-tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio -e "PULSE_SERVER=$address" \
-  -e "XDG_RUNTIME_DIR=$server" -e "HOME=$work/game" "$work/run.sh $work/game"
-
-# Into the melody: the sink has played some of it.
-deadline=$((SECONDS + 30))
-until [ -s "$work/before.raw" ] && [ "$(sounding_samples "$work/before.raw")" -gt 48000 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the melody was not heard"
-  sleep 0.2
-done
 pactl_() { HOME=$server PULSE_SERVER=$address pactl "$@"; }
 pactl_ suspend-sink molventarik 1
 sleep 1

@@ -19,17 +19,7 @@ start_sound_server "$server" || fail "no sound server"
 make_server_real_time "$server"
 keep_sink_running "$server"
 record_sound_server "$server" "$work/before.raw"
-mkdir -p "$work/game"
-panes+=(game)
-tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio -e "PULSE_SERVER=$(sound_server_address "$server")" \
-  -e "XDG_RUNTIME_DIR=$server" -e "HOME=$work/game" "$work/run.sh $work/game"
-
-# Into the melody: the server has played some of it.
-deadline=$((SECONDS + 30))
-until [ -s "$work/before.raw" ] && [ "$(sounding_samples "$work/before.raw")" -gt 48000 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the melody was not heard"
-  sleep 0.2
-done
+start_game_into_the_melody "$server" "$work/before.raw"
 kill_sound_server "$server"
 stop_recording "$server"
 screen_of game | grep -q "$press_a_key" && fail "the melody was over before the server went away"

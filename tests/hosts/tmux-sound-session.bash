@@ -53,3 +53,17 @@ print(len(onsets), "paced" if all(s in (24634, 24635) for s in spacing) else "un
 PY
   read -r heard pace ending <"$work/melody.notes"
 }
+
+# A game in a pane of its own named game, its sound to the server in the folder, and the
+# recording of that server's sink until a second of the melody has been heard on it.
+start_game_into_the_melody() { # server-folder recording
+  mkdir -p "$work/game"
+  panes+=(game)
+  tmux_ new-session -d -s game -x 80 -y 25 -e SDL_AUDIODRIVER=pulseaudio -e "PULSE_SERVER=$(sound_server_address "$1")" \
+    -e "XDG_RUNTIME_DIR=$1" -e "HOME=$work/game" "$work/run.sh $work/game"
+  local deadline=$((SECONDS + 30))
+  until [ -s "$2" ] && [ "$(sounding_samples "$2")" -gt 48000 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the melody was not heard"
+    sleep 0.2
+  done
+}
