@@ -12,10 +12,9 @@ set -u
 export LC_ALL=C.UTF-8
 
 here=$(cd "$(dirname "$0")" && pwd)
+export MOLVENTARIK_FACTS=${MOLVENTARIK_FACTS:-$(dirname "$(realpath "$1")")/facts.sh}
 source "$here/../tests/hosts/sound-server.bash"
 source "$here/../tests/hosts/window-session.bash" "$1"
-export MOLVENTARIK_FACTS=${MOLVENTARIK_FACTS:-$(dirname "$(realpath "$1")")/facts.sh}
-source "$here/../tests/hosts/facts.bash"
 rounds=${2:-10}
 if ! sound_tools_present; then
     echo "sound in the hosts: not measured, pulseaudio, parec, pactl or python3 is not installed"
