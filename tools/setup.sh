@@ -116,10 +116,11 @@ if [ "$mode" = test ] || [ "$mode" = ci ]; then
 fi
 
 # A build folder that root (or another user) built in cannot be built in again by this user:
-# said plainly, before cmake fails on its first file.
+# said plainly, before cmake fails on its first file. A symbolic link is not asked: one that
+# points nowhere (a running browser's profile lock) is never writable, whoever owns it.
 for folder in "${build_folders[@]}"; do
   [ -e "$folder" ] || continue
-  unwritable=$(find "$folder" ! -writable -print -quit 2>/dev/null || echo "$folder")
+  unwritable=$(find "$folder" ! -type l ! -writable -print -quit 2>/dev/null || echo "$folder")
   [ -z "$unwritable" ] && continue
   owner=$(stat -c %U "$unwritable")
   {
