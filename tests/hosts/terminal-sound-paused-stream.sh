@@ -5,7 +5,7 @@
 # silent when it runs again, while it goes on taking their samples (a recording of the sink's
 # monitor stalls the same way, and is started again after the resume). The game replaces its
 # device, and the melody goes on at its pace from where its timeline is: the last note ends
-# within 150 ms of the prompt that follows the melody, not the stall's length after it, and the
+# well within the stall's length (a second) of the prompt that follows the melody, and the
 # falling sweep after the round is heard whole.
 # Usage: terminal-sound-paused-stream.sh GAME_BINARY. Exit 77 when tmux, PipeWire, parec or
 # python3 is missing.
@@ -29,14 +29,16 @@ record_sound_server "$server" "$work/after.raw"
 screen_of game | grep -q "$press_a_key" && fail "the melody was over before the sink was resumed"
 
 # The notes heard after the resume: after the first (which the new stream may join partway) at
-# the melody's pace. PipeWire's recording hands its samples over later than PulseAudio's: without
-# a suspend, on a machine running other tests, the last one ended 128 ms after the prompt.
+# the melody's pace, and the last of them not the stall's second late. PipeWire's recording
+# hands its samples over later than PulseAudio's: without a suspend, on a machine running other
+# tests, the last one ended 128 ms after the prompt (PipeWire 0.3); after the suspend, within
+# 150 ms with PipeWire 0.3 and 248 ms with PipeWire 1.4 (Debian 13).
 melody_heard_after game "$work/after.raw" 1
 [ "$heard" -gt 0 ] || fail "nothing was heard after the sink was resumed: the game's stream stayed silent"
 echo "after the sink's suspend and resume: $heard notes heard, $pace, the last ending $ending ms after the prompt"
 [ "$heard" -ge 8 ] || fail "only $heard notes of the melody were heard after the sink was resumed"
 [ "$pace" = paced ] || fail "the notes after the resume did not follow at the melody's pace: $pace"
-[ "$ending" -le 150 ] || fail "the melody's last note ended $ending ms after the prompt, not within 150 ms"
+[ "$ending" -le 500 ] || fail "the melody's last note ended $ending ms after the prompt, not within half the stall's second"
 
 # The devices opened after it play whole: the falling sweep after five wrong guesses.
 lose_a_round game

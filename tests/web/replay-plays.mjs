@@ -78,8 +78,9 @@ async function recordedGame(browser, url, [name, ending], index, helpers) {
     await untilStartable(page, helpers);
     const offered = await page.evaluate(() => document.querySelector('#start p').textContent);
     check(`${name}: the start overlay offers a recorded game to watch`, /aufgezeichnetes Spiel/.test(offered) && /recorded game/.test(offered), offered);
-    await page.click('#start');
+    // From before the click: the replay's clock starts while the click is handled.
     const started = Date.now();
+    await page.click('#start');
     await until(`${name}: the replay plays`, () => page.evaluate(() => window.molventarik.state === 'playing' && window.molventarik.replaying), 10);
     const said = await untilTranscript(page, golden, helpers, 60);
     check(`${name}: the page's log says what the console's speech says of it`, said === 'same', said);
