@@ -35,6 +35,7 @@ ReplayingHost::ReplayingHost(Host& host, Replay replay)
     : HostInBetween(host)
     , m_replay(std::move(replay))
     , m_origin(host.now())
+    , m_now(m_origin)
 {
     m_nextEvent = nextOf(ReplayRecord::Kind::Event, 0);
     m_nextInput = nextOf(ReplayRecord::Kind::Input, 0);
@@ -60,7 +61,7 @@ std::optional<Nanoseconds> ReplayingHost::timeOf(std::size_t index) const
 TimeOfDay ReplayingHost::timeOfDay()
 {
     if (m_nextClock >= m_replay.records.size())
-        return later(m_replay.start.timeOfDay, m_host.now() - m_origin);
+        return later(m_replay.start.timeOfDay, m_now - m_origin);
     const TimeOfDay time = m_replay.records[m_nextClock].clock;
     m_nextClock = nextOf(ReplayRecord::Kind::Clock, m_nextClock + 1);
     return time;
@@ -93,12 +94,16 @@ void ReplayingHost::waitForEvents(std::optional<Nanoseconds> deadline, HostEvent
             events.push_back(InputEvent::endRequest(0));
             return;
         }
-        if (wake && m_host.now() >= *wake)
+        if (wake && m_now >= *wake)
             return;
         m_hostEvents.clear();
         m_host.waitForEvents(wake, m_hostEvents, false);
         if (takeHostEvents(m_hostEvents, events))
             return;
+        // The real host's clock paces the game's, which comes to the end of the wait only once
+        // the host's has, and never further: what the game did meanwhile took none of its time.
+        if (wake && m_host.now() >= *wake)
+            m_now = std::max(m_now, *wake);
     }
 }
 
@@ -138,6 +143,7 @@ bool ReplayingHost::takeHostEvents(const HostEvents& hostEvents, HostEvents& eve
             events.push_back(InputEvent::endRequest(event.kind == InputEvent::Kind::End ? event.exitStatus : 0));
         else if (event.kind == InputEvent::Kind::Continued) {
             m_origin += event.stoppedFor;
+            m_now += event.stoppedFor;
             events.push_back(event);
         }
     }

@@ -7,6 +7,7 @@
 #include "tests/support/TestConsole.h"
 
 #include "console/Console.h"
+#include "console/HostInBetween.h"
 #include "console/RecordingHost.h"
 #include "console/ReplayFormat.h"
 #include "console/ReplayingHost.h"
@@ -250,6 +251,54 @@ std::string replayedSpeech(const console::Replay& replay)
     return spoken.speaker.text();
 }
 
+// A host on which the game's work takes time, as on a slow machine or in a busy browser: each
+// screen shown and each reading of the clock puts the clock on, so that the game comes later to
+// everything after them than it would on the streams.
+class SlowHost final : public console::HostInBetween {
+public:
+    SlowHost(console::Host& host, console::Nanoseconds cost)
+        : HostInBetween(host)
+        , m_cost(cost)
+    {
+    }
+
+    void present(const console::Screen& screen) override
+    {
+        m_lag += m_cost;
+        m_host.present(screen);
+    }
+    console::Nanoseconds now() override
+    {
+        m_lag += m_cost / 10;
+        return m_host.now() + m_lag;
+    }
+    void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput) override
+    {
+        if (deadline && *deadline <= now())
+            return m_host.pollEvents(events);
+        m_host.waitForEvents(deadline ? std::optional(*deadline - m_lag) : std::nullopt, events, forInput);
+    }
+
+private:
+    console::Nanoseconds m_cost;
+    console::Nanoseconds m_lag = 0;
+};
+
+std::string slowlyReplayedSpeech(const console::Replay& replay, console::Nanoseconds cost)
+{
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    host::StreamHost stream(-1, fileno(nowhere));
+    SlowHost slow(stream, cost);
+    console::ReplayingHost replaying(slow, replay);
+    testsupport::SpokenHost spoken(replaying);
+    console::Runtime runtime(spoken);
+    console::Console console(runtime);
+    game::Game game(console);
+    console.run([&] { game.run(); });
+    std::fclose(nowhere);
+    return spoken.speaker.text();
+}
+
 struct RecordedGame {
     const char* name;
     const char* shows; // what the game must come to, so that a fixture cannot be trivially empty
@@ -272,6 +321,9 @@ TEST_P(RecordedGameTest, PlaysBackThroughTheStreamsToItsGoldenTranscript)
     const std::string speech = replayedSpeech(std::get<console::Replay>(result));
     EXPECT_NE(speech.find("? "), std::string::npos) << "no prompt said: " << speech; // a line typed ahead is not said
     EXPECT_TRUE(matchesGoldenFile(speech, "speech-replay-" + name + ".txt"));
+    // However slow the host, the same game.
+    for (const console::Nanoseconds cost : { 10'000'000LL, 200'000'000LL })
+        EXPECT_EQ(slowlyReplayedSpeech(std::get<console::Replay>(result), cost), speech) << "each screen costing " << cost / 1'000'000 << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, RecordedGameTest,

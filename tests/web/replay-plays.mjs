@@ -33,6 +33,12 @@ function compareTranscript(rows, golden) {
     return rows.length === expected.length ? 'same' : 'so far';
 }
 
+// Where a log that stopped short stopped: its last texts, and what should have come next.
+function stoppedAt(rows, golden) {
+    const expected = golden.split('\n').filter((line) => line !== '');
+    return `${rows.length} of ${expected.length} texts, the last ${JSON.stringify(rows.slice(-2))}, then "${expected[rows.length] ?? ''}"`;
+}
+
 async function untilTranscript(page, golden, helpers, seconds) {
     const end = Date.now() + seconds * 1000;
     let said = 'so far';
@@ -67,46 +73,50 @@ async function pressWith(page, modifier, key) {
     await page.keyboard.up(modifier);
 }
 
-async function recordedGame(browser, url, [name, ending], index, helpers) {
+async function recordedGame(browser, url, [name, ending], index, helpers, slowedBy = 0) {
     const { check, until, sleep, state } = helpers;
     const replay = fs.readFileSync(path.join(tests, 'replays', `${name}.replay`));
     const golden = fs.readFileSync(path.join(tests, 'golden', `speech-replay-${name}.txt`), 'utf8');
+    const label = slowedBy ? `${name}, ${slowedBy} times slower` : name;
     const page = await browser.newPage();
-    page.on('pageerror', (error) => check(`${name}: no uncaught error`, false, error.message));
+    page.on('pageerror', (error) => check(`${label}: no uncaught error`, false, error.message));
+    if (slowedBy)
+        await page.emulateCPUThrottling(slowedBy);
     // Every other one with base64's padding, which the page takes as well.
     await page.goto(replayAddress(url, replay, index % 2 === 1));
     await untilStartable(page, helpers);
     const offered = await page.evaluate(() => document.querySelector('#start p').textContent);
-    check(`${name}: the start overlay offers a recorded game to watch`, /aufgezeichnetes Spiel/.test(offered) && /recorded game/.test(offered), offered);
+    check(`${label}: the start overlay offers a recorded game to watch`, /aufgezeichnetes Spiel/.test(offered) && /recorded game/.test(offered), offered);
     // From before the click: the replay's clock starts while the click is handled.
     const started = Date.now();
     await page.click('#start');
-    await until(`${name}: the replay plays`, () => page.evaluate(() => window.molventarik.state === 'playing' && window.molventarik.replaying), 10);
+    await until(`${label}: the replay plays`, () => page.evaluate(() => window.molventarik.state === 'playing' && window.molventarik.replaying), 10);
     const said = await untilTranscript(page, golden, helpers, 60);
-    check(`${name}: the page's log says what the console's speech says of it`, said === 'same', said);
-    check(`${name}: closing a replay loses nothing, and does not ask`, !(await page.evaluate(() => window.molventarik.roundUnderway)));
+    check(`${label}: the page's log says what the console's speech says of it`, said === 'same',
+        said === 'so far' ? `${said}: ${stoppedAt(await transcriptRows(page), golden)}, in ${((Date.now() - started) / 1000).toFixed(1)} s` : said);
+    check(`${label}: closing a replay loses nothing, and does not ask`, !(await page.evaluate(() => window.molventarik.roundUnderway)));
     if (ending === 'itself') {
-        await until(`${name}: the game ends as it was recorded`, async () => (await state(page)) === 'ended', 10);
+        await until(`${label}: the game ends as it was recorded`, async () => (await state(page)) === 'ended', 10);
     } else {
         // Every key a player would try, and none of them is typed or ends the replay.
         for (const key of ['x', '5', 'Enter', 'Escape', 'Backspace', 'Pause'])
             await page.keyboard.press(key);
         await pressWith(page, 'Control', 'x');
         await sleep(1500);
-        check(`${name}: at its end the replay keeps its last screen, whatever is typed`,
+        check(`${label}: at its end the replay keeps its last screen, whatever is typed`,
             compareTranscript(await transcriptRows(page), golden) === 'same' && (await state(page)) === 'playing');
         const [modifier, key] = ending.split('+');
         await pressWith(page, modifier === 'Ctrl' ? 'Control' : modifier, key);
-        await until(`${name}: ${ending} ends it`, async () => (await state(page)) === 'ended', 10);
+        await until(`${label}: ${ending} ends it`, async () => (await state(page)) === 'ended', 10);
     }
     const seconds = (Date.now() - started) / 1000;
-    check(`${name}: at the recorded pace (${seconds.toFixed(1)} s, its last record at ${lastRecordSeconds(replay.toString()).toFixed(1)} s)`,
+    check(`${label}: at the recorded pace (${seconds.toFixed(1)} s, its last record at ${lastRecordSeconds(replay.toString()).toFixed(1)} s)`,
         seconds >= lastRecordSeconds(replay.toString()));
     const ended = await page.evaluate(() => ({ status: window.molventarik.exitStatus, link: window.molventarik.replayLink,
         offered: !document.getElementById('replay-offer').hidden && document.getElementById('replay-link').href, address: location.href }));
-    check(`${name}: the ended state, status 0, offers the replay watched as its link`, ended.status === 0 && ended.offered === ended.link
+    check(`${label}: the ended state, status 0, offers the replay watched as its link`, ended.status === 0 && ended.offered === ended.link
         && ended.link === replayAddress(url, replay, false), JSON.stringify(ended));
-    check(`${name}: and the page's address is the game's own again`, ended.address === url, ended.address);
+    check(`${label}: and the page's address is the game's own again`, ended.address === url, ended.address);
     await page.close();
 }
 
@@ -290,4 +300,8 @@ export async function playReplays(browser, url, helpers) {
         if (chromiumOrFirefox || ['won', 'pause'].includes(game[0]))
             await recordedGame(browser, url, game, index, helpers);
     }
+    // On a machine 80 times slower, where the game takes longer to draw the title than the
+    // player took to press the keys, the pause's game is still the same.
+    if (helpers.browserName === 'chromium')
+        await recordedGame(browser, url, recordedGames.find(([name]) => name === 'pause'), 0, helpers, 80);
 }
