@@ -235,22 +235,6 @@ std::string replayedTranscript(const console::Replay& replay, int& status)
     return text;
 }
 
-// What a screen reader is given of the replayed game, on the same host as the transcript: the
-// page's log says the same.
-std::string replayedSpeech(const console::Replay& replay)
-{
-    std::FILE* nowhere = std::fopen("/dev/null", "w");
-    host::StreamHost stream(-1, fileno(nowhere));
-    console::ReplayingHost replaying(stream, replay);
-    testsupport::SpokenHost spoken(replaying);
-    console::Runtime runtime(spoken);
-    console::Console console(runtime);
-    game::Game game(console);
-    console.run([&] { game.run(); });
-    std::fclose(nowhere);
-    return spoken.speaker.text();
-}
-
 // A host on which the game's work takes time, as on a slow machine or in a busy browser: each
 // screen shown and each reading of the clock puts the clock on, so that the game comes later to
 // everything after them than it would on the streams.
@@ -274,8 +258,6 @@ public:
     }
     void waitForEvents(std::optional<console::Nanoseconds> deadline, console::HostEvents& events, bool forInput) override
     {
-        if (deadline && *deadline <= now())
-            return m_host.pollEvents(events);
         m_host.waitForEvents(deadline ? std::optional(*deadline - m_lag) : std::nullopt, events, forInput);
     }
 
@@ -284,7 +266,9 @@ private:
     console::Nanoseconds m_lag = 0;
 };
 
-std::string slowlyReplayedSpeech(const console::Replay& replay, console::Nanoseconds cost)
+// What a screen reader is given of the replayed game, on the same host as the transcript (the
+// page's log says the same), or on one as slow as `cost` makes it.
+std::string replayedSpeech(const console::Replay& replay, console::Nanoseconds cost = 0)
 {
     std::FILE* nowhere = std::fopen("/dev/null", "w");
     host::StreamHost stream(-1, fileno(nowhere));
@@ -323,7 +307,7 @@ TEST_P(RecordedGameTest, PlaysBackThroughTheStreamsToItsGoldenTranscript)
     EXPECT_TRUE(matchesGoldenFile(speech, "speech-replay-" + name + ".txt"));
     // However slow the host, the same game.
     for (const console::Nanoseconds cost : { 10'000'000LL, 200'000'000LL })
-        EXPECT_EQ(slowlyReplayedSpeech(std::get<console::Replay>(result), cost), speech) << "each screen costing " << cost / 1'000'000 << " ms";
+        EXPECT_EQ(replayedSpeech(std::get<console::Replay>(result), cost), speech) << "each screen costing " << cost / 1'000'000 << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, RecordedGameTest,
