@@ -6,10 +6,7 @@
 # monitor stalls the same way, and is started again after the resume). The game replaces its
 # device, and the melody goes on at its pace from where its timeline is: the last note ends
 # well within the stall's length (a second) of the prompt that follows the melody, and the
-# falling sweep after the round is heard whole. The server's threads are real-time, as in the
-# server-restart test: what is tested is the game's new device, not how the server rides out a
-# machine that runs many tests at once (once, in a bare Debian 13 running the whole suite, a
-# quantum of the sweep went missing at the server).
+# falling sweep after the round is heard whole.
 # Usage: terminal-sound-paused-stream.sh GAME_BINARY. Exit 77 when tmux, PipeWire, parec or
 # python3 is missing.
 set -euo pipefail
@@ -19,7 +16,6 @@ pipewire_present || { echo "skipped: pipewire, pipewire-pulse or wireplumber is 
 server=$work/server
 
 start_pipewire_server "$server" || fail "PipeWire did not start"
-make_server_real_time "$server"
 keep_sink_running "$server"
 record_sound_server "$server" "$work/before.raw"
 start_game_into_the_melody "$server" "$work/before.raw"
