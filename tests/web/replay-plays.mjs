@@ -24,8 +24,10 @@ const transcriptRows = (page) => page.evaluate(() => [...document.getElementById
 
 // The page's log against the speech the console gives of the same replay (the golden file):
 // 'same', 'so far' while the log is the beginning of it, or the first text that differs.
+const goldenTexts = (golden) => golden.split('\n').filter((line) => line !== '');
+
 function compareTranscript(rows, golden) {
-    const expected = golden.split('\n').filter((line) => line !== '');
+    const expected = goldenTexts(golden);
     for (let i = 0; i < rows.length; ++i) {
         if (rows[i] !== expected[i])
             return `text ${i + 1}, "${rows[i]}", where the console's speech says "${expected[i] ?? '(nothing more)'}"`;
@@ -35,7 +37,7 @@ function compareTranscript(rows, golden) {
 
 // Where a log that stopped short stopped: its last texts, and what should have come next.
 function stoppedAt(rows, golden) {
-    const expected = golden.split('\n').filter((line) => line !== '');
+    const expected = goldenTexts(golden);
     return `${rows.length} of ${expected.length} texts, the last ${JSON.stringify(rows.slice(-2))}, then "${expected[rows.length] ?? ''}"`;
 }
 
