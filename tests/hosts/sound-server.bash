@@ -114,6 +114,18 @@ asyncio.run(main())' "$2" "$1/pulse/native" &
   return 1
 }
 
+# The latency in milliseconds a client of the test's own asks the server in the folder for: the
+# given one, short for a recording that shows when each sample was played. PipeWire runs all its
+# streams together, a period at a time, and the shortest latency any stream asks for sets the
+# period: a recording at 5 ms made it 128 samples (2.7 ms), where the game's own stream makes it
+# 1,024, a desktop's usual. On a machine running many tests at once, such a short period is now
+# and then missed, and PipeWire then leaves that period out of every stream: a hole of 128
+# samples in the game's sound, the same on two recordings at once. So on PipeWire the test's
+# clients ask for more than the game's stream does, and the game's stream sets the period.
+client_latency() { # folder milliseconds
+  if [ -f "$1/pipewire.pids" ]; then echo 100; else echo "$2"; fi
+}
+
 # Silence played at a low latency keeps the null sink running the way a desktop's sink runs
 # while something plays; left to itself it renders far ahead when a stream arrives, and holds
 # back what the game plays by as much. It ends with its server. The sink renders two seconds
@@ -121,7 +133,7 @@ asyncio.run(main())' "$2" "$1/pulse/native" &
 # stream that opens waits that long for its first samples to be taken.
 keep_sink_running() { # folder
   HOME=$1 PULSE_SERVER=$(sound_server_address "$1") pacat --playback --raw --format=s16le --rate=48000 --channels=1 \
-    --latency-msec=10 </dev/zero >/dev/null 2>&1 &
+    --latency-msec="$(client_latency "$1" 10)" </dev/zero >/dev/null 2>&1 &
   for _ in $(seq 100); do
     [ "$(sink_latency "$1")" -lt 20000 ] && return 0
     sleep 0.05
@@ -165,7 +177,7 @@ end_sound_servers() { # folders...
 
 record_sound_server() { # folder file
   HOME=$1 PULSE_SERVER=$(sound_server_address "$1") parec --device=molventarik.monitor --format=s16le --rate=48000 --channels=1 \
-    --raw --latency-msec=5 >"$2" &
+    --raw --latency-msec="$(client_latency "$1" 5)" >"$2" &
   echo $! >"$1/recording.pid"
 }
 

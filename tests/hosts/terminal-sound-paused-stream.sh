@@ -29,10 +29,10 @@ record_sound_server "$server" "$work/after.raw"
 screen_of game | grep -q "$press_a_key" && fail "the melody was over before the sink was resumed"
 
 # The notes heard after the resume: after the first (which the new stream may join partway) at
-# the melody's pace, and the last of them not the stall's second late. PipeWire's recording
-# hands its samples over later than PulseAudio's: without a suspend, on a machine running other
-# tests, the last one ended 128 ms after the prompt (PipeWire 0.3); after the suspend, within
-# 150 ms with PipeWire 0.3 and 248 ms with PipeWire 1.4 (Debian 13).
+# the melody's pace, and the last of them not the stall's second late. The recording on PipeWire
+# asks for 100 ms, and hands its samples over as much later: after the suspend, the last one
+# ended 176-196 ms after the prompt with PipeWire 0.3, and 113-193 ms with PipeWire 1.4 (Debian
+# 13) with every core busy twice over.
 melody_heard_after game "$work/after.raw" 1
 [ "$heard" -gt 0 ] || fail "nothing was heard after the sink was resumed: the game's stream stayed silent"
 echo "after the sink's suspend and resume: $heard notes heard, $pace, the last ending $ending ms after the prompt"
