@@ -152,9 +152,11 @@ for name, output in zip(servers[1::2], servers[2::2]):
 hosts = run(["bench/measure-sound-hosts.sh", game])
 for host in ("terminal", "window"):
     for server in ("pulseaudio", "pipewire"):
-        heard = find(rf"^sound, {host} host, {server}, every core busy: .*?dropouts (\d+)", hosts, None)
-        row(f"sound, {host} host, {server}: dropouts in the falling sweeps after an opening, all cores busy",
-            heard or find(rf"^sound, {host} host(?:, {server})?: (not measured, .*)$", hosts), "0")
+        unmeasured = find(rf"^sound(?:, {host} host(?:, {server})?| in the hosts): (not measured, .*)$", hosts)
+        for play, sounds, which in (("lost rounds", "the falling sweeps", 1), ("a replay of won rounds", "the rising sweeps", 1),
+                                    ("a replay of won rounds", "the title melodies", 2)):
+            heard = find(rf"^sound, {host} host, {server}, every core busy, {play}: " + r".*?dropouts \d+" * (which - 1) + r".*?dropouts (\d+)", hosts, None)
+            row(f"sound, {host} host, {server}: dropouts in {sounds} after an opening, all cores busy", heard or unmeasured, "0")
 
 idle = run(["bench/measure-idle-audio.sh", game])
 row("audio: CPU while waiting, disk driver", find(r"idle audio, disk driver: ([\d.]+ ms) of processor over 10 s", idle), "none measurable over 10 s")
