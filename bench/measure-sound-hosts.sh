@@ -190,15 +190,21 @@ measure() { # host server lost|won
     local environment=(SDL_AUDIODRIVER=pulseaudio "PULSE_SERVER=$(sound_server_address "$server")" "XDG_RUNTIME_DIR=$server"
         "HOME=$server")
     every_core_busy
+    # A replay that does not come to its end (a key the game did not take) stops a minute after it
+    # should have ended, and the sounds it did not play count as dropouts.
+    local replay_deadline=$((SECONDS + rounds * 27 + 60))
     if [ "$1-$3" = terminal-lost ]; then
         tmux_ new-session -d -s game -x 80 -y 25 "env -u DISPLAY -u WAYLAND_DISPLAY ${environment[*]} $game_binary"
         lose_rounds in_pane
         tmux_ kill-server 2>/dev/null
     elif [ "$1" = terminal ]; then
         tmux_ new-session -d -s game -x 80 -y 25 "env -u DISPLAY -u WAYLAND_DISPLAY ${environment[*]} $game_binary --replay $work/won.replay"
-        while tmux_ has-session -t game 2>/dev/null; do sleep 0.5; done
+        while tmux_ has-session -t game 2>/dev/null && [ "$SECONDS" -lt "$replay_deadline" ]; do sleep 0.5; done
+        tmux_ kill-server 2>/dev/null
     elif [ "$3" = won ]; then
         start_game env "${environment[@]}" "REPLAY=$work/won.replay" sh -c 'exec "$0" --replay "$REPLAY"'
+        while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -lt "$replay_deadline" ]; do sleep 0.5; done
+        kill "$game_pid" 2>/dev/null
         wait "$game_pid" 2>/dev/null
         game_pid=
     else
